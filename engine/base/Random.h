@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace Tovu::Engine {
+
+// Seedable random numbers; one process-wide instance serves gameplay randomness so tests can fix the seed.
+class Random {
+public:
+    explicit Random(std::uint32_t seed = 12345) : engine_(seed) {}
+
+    void Seed(std::uint32_t seed) { engine_.seed(seed); }
+    // Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    int Range(int minInclusive, int maxExclusive);
+    // Float in [minInclusive, maxInclusive].
+    float Range(float minInclusive, float maxInclusive);
+    // Float in [0, 1].
+    float Value() { return Range(0.f, 1.f); }
+
+    static Random& Shared();
+
+private:
+    std::mt19937 engine_;
+};
+
+}  // namespace Tovu::Engine
