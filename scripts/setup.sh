@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libsqlite3-dev libssl-dev
+    nlohmann-json3-dev libsqlite3-dev libssl-dev libcpp-httplib-dev libcurl4-openssl-dev
 )
 
 missing=()
