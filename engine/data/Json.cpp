@@ -66,7 +66,9 @@ std::string JsonReadContext::Path() const {
             }
             path += s.name != nullptr ? std::string(s.name) : *s.key;
         } else {
-            path += "[" + std::to_string(s.index) + "]";
+            path += '[';
+            path += std::to_string(s.index);
+            path += ']';
         }
     }
     return path;
