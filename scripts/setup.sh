@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev libssl-dev libcpp-httplib-dev libcurl4-openssl-dev
+    libsdl2-dev libvorbis-dev
 )
 
 missing=()
