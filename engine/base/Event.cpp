@@ -16,8 +16,8 @@ bool DelegateKey::operator==(const DelegateKey& other) const {
     if (token_ != 0 || other.token_ != 0) {
         return token_ == other.token_;
     }
-    return object_ == other.object_ && size_ == other.size_ && type_ && other.type_ && *type_ == *other.type_ &&
-           std::memcmp(member_.data(), other.member_.data(), size_) == 0;
+    return object_ == other.object_ && size_ == other.size_ && type_ && other.type_ &&
+           *type_ == *other.type_ && std::memcmp(member_.data(), other.member_.data(), size_) == 0;
 }
 
 }  // namespace Tovu::Engine

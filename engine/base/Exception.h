@@ -6,7 +6,8 @@
 namespace Tovu::Engine {
 
 // Base of every failure the engine and the game throw. Carries a message and, optionally, the failure that
-// caused it, so handlers can look through a wrapper to the cause (a lost connection inside a request failure).
+// caused it, so handlers can look through a wrapper to the cause (a lost connection inside a request
+// failure).
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message = {}, std::exception_ptr inner = nullptr);
@@ -24,12 +25,12 @@ private:
     std::exception_ptr inner_;
 };
 
-#define TOVU_DECLARE_EXCEPTION(Name, Base)                                                 \
-    class Name : public Base {                                                             \
-    public:                                                                                \
-        explicit Name(std::string message = {}, std::exception_ptr inner = nullptr)        \
-            : Base(std::move(message), std::move(inner)) {}                                \
-        std::string TypeName() const override { return #Name; }                            \
+#define TOVU_DECLARE_EXCEPTION(Name, Base)                                          \
+    class Name : public Base {                                                      \
+    public:                                                                         \
+        explicit Name(std::string message = {}, std::exception_ptr inner = nullptr) \
+            : Base(std::move(message), std::move(inner)) {}                         \
+        std::string TypeName() const override { return #Name; }                     \
     }
 
 TOVU_DECLARE_EXCEPTION(NullReferenceError, Exception);

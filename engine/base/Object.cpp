@@ -11,6 +11,8 @@ Object::Object() : Object(std::string{}) {}
 Object::Object(std::string name)
     : name_(std::move(name)), instanceId_(g_nextInstanceId++), life_(std::make_shared<LifeToken>()) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+}
 
 }  // namespace Tovu::Engine

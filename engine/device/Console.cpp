@@ -43,10 +43,16 @@ void Emit(const LogEntry& entry) {
 }
 }  // namespace
 
-bool Console::enabled() { return State().enabled; }
-void Console::set_enabled(bool on) { State().enabled = on; }
+bool Console::enabled() {
+    return State().enabled;
+}
+void Console::set_enabled(bool on) {
+    State().enabled = on;
+}
 
-void Console::Log(LogType type, const std::string& text) { Emit(LogEntry{type, text, nullptr}); }
+void Console::Log(LogType type, const std::string& text) {
+    Emit(LogEntry{type, text, nullptr});
+}
 
 void Console::LogException(const std::exception_ptr& e) {
     Emit(LogEntry{LogType::Exception, DescribeException(e), e});
@@ -57,10 +63,16 @@ void Console::ReportUnhandled(const std::exception_ptr& e, const std::string& wh
     State().unhandled.Raise(e, where);
 }
 
-Event<const std::exception_ptr&, const std::string&>& Console::UnhandledException() { return State().unhandled; }
+Event<const std::exception_ptr&, const std::string&>& Console::UnhandledException() {
+    return State().unhandled;
+}
 
-DelegateKey Console::AddSink(Sink sink) { return State().sinks.Add(std::move(sink)); }
-void Console::RemoveSink(const DelegateKey& key) { State().sinks.Remove(key); }
+DelegateKey Console::AddSink(Sink sink) {
+    return State().sinks.Add(std::move(sink));
+}
+void Console::RemoveSink(const DelegateKey& key) {
+    State().sinks.Remove(key);
+}
 
 void Console::Reset() {
     auto& s = State();
@@ -72,7 +84,9 @@ void Console::Reset() {
 RecordingConsoleSink::RecordingConsoleSink()
     : key_(Console::AddSink([this](const LogEntry& e) { entries_.push_back(e); })) {}
 
-RecordingConsoleSink::~RecordingConsoleSink() { Console::RemoveSink(key_); }
+RecordingConsoleSink::~RecordingConsoleSink() {
+    Console::RemoveSink(key_);
+}
 
 std::vector<std::string> RecordingConsoleSink::Texts(LogType type) const {
     std::vector<std::string> out;

@@ -22,6 +22,8 @@ struct InputState {
     bool pointerHeld = false;
     bool pointerDown = false;
     bool pointerUp = false;
+    std::string text;
+    std::string queuedText;
     std::vector<InputEvent> queue;
 };
 
@@ -85,6 +87,8 @@ void Input::BeginFrame() {
     s.up.fill(false);
     s.pointerDown = false;
     s.pointerUp = false;
+    s.text = std::move(s.queuedText);
+    s.queuedText.clear();
     std::vector<InputEvent> queue = std::move(s.queue);
     s.queue.clear();
     for (const auto& e : queue) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Math.h"
 
 namespace Tovu::Engine {
@@ -21,6 +23,8 @@ public:
     static bool GetPointerDown();  // went down this frame
     static bool GetPointerUp();    // went up this frame
     static bool GetPointer();      // held
+    // Text typed this frame (UTF-8, in order), for the focused input field; empty when none.
+    static const std::string& inputString();
 
     // Feeding side (window, tests): applied at the next input step, in order.
     static void QueueKeyDown(KeyCode key);
@@ -30,6 +34,8 @@ public:
     static void QueuePointerMove(Vec2 position);
     static void QueuePointerDown(Vec2 position);
     static void QueuePointerUp(Vec2 position);
+    // Typed text (UTF-8), as the window's text-input events give it.
+    static void QueueText(const std::string& utf8);
 
     // Engine side: clears the previous frame's edges and applies the queue.
     static void BeginFrame();

@@ -10,7 +10,9 @@ double RealClock::RealtimeSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-UtcTime RealClock::UtcNow() const { return std::chrono::system_clock::now(); }
+UtcTime RealClock::UtcNow() const {
+    return std::chrono::system_clock::now();
+}
 
 FakeClock::FakeClock() : FakeClock(UtcTime(std::chrono::sys_days(std::chrono::year(2026) / 1 / 1))) {}
 

@@ -13,9 +13,13 @@ const IClock& DefaultClock() {
 }
 }  // namespace
 
-double Time::realtimeSinceStartup() { return (s_.clock ? *s_.clock : DefaultClock()).RealtimeSeconds(); }
+double Time::realtimeSinceStartup() {
+    return (s_.clock ? *s_.clock : DefaultClock()).RealtimeSeconds();
+}
 
-UtcTime Time::UtcNow() { return (s_.clock ? *s_.clock : DefaultClock()).UtcNow(); }
+UtcTime Time::UtcNow() {
+    return (s_.clock ? *s_.clock : DefaultClock()).UtcNow();
+}
 
 void Time::set_timeScale(float scale) {
     if (!(scale >= 0)) {
@@ -24,7 +28,9 @@ void Time::set_timeScale(float scale) {
     s_.timeScale = scale;
 }
 
-void Time::UseClock(const IClock* clock) { s_.clock = clock; }
+void Time::UseClock(const IClock* clock) {
+    s_.clock = clock;
+}
 
 void Time::BeginFrame(float unscaledDelta) {
     if (!(unscaledDelta >= 0)) {
