@@ -1,0 +1,11 @@
+#include "core/events/IGameEventArgListener.h"
+
+#include "debug/editor/TypeUtils.h"
+
+namespace Tovu::Core::Events {
+
+std::string IGameEventArgListener::ListenerText() const {
+    return TypeUtils::FullName(typeid(*this));
+}
+
+}  // namespace Tovu::Core::Events

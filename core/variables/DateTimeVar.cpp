@@ -1,0 +1,7 @@
+#include "core/variables/DateTimeVar.h"
+
+namespace Tovu::Core {
+
+template class VarType<Engine::UtcTime>;
+
+}  // namespace Tovu::Core

@@ -1,0 +1,7 @@
+#include "core/variables/StringVar.h"
+
+namespace Tovu::Core {
+
+template class VarType<std::string>;
+
+}  // namespace Tovu::Core

@@ -1,0 +1,7 @@
+#include "core/variables/Vector3Var.h"
+
+namespace Tovu::Core {
+
+template class VarType<Engine::Vec3>;
+
+}  // namespace Tovu::Core
