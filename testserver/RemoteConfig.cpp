@@ -1,0 +1,58 @@
+#include "testserver/RemoteConfig.h"
+
+namespace Tovu::TestServer {
+
+using nlohmann::json;
+
+json RemoteConfig::Document(const World& world) {
+    const WorldConfig& c = world.Config();
+    json values;
+    values["bet_steps"] = {{"superBetMultiplier", 5},
+                           {"betSteps", json::array({{{"minSpins", 0}, {"betMultiplier", 1}},
+                                                     {{"minSpins", 0}, {"betMultiplier", 2}},
+                                                     {{"minSpins", 200}, {"betMultiplier", 5}},
+                                                     {{"minSpins", 500}, {"betMultiplier", 10}},
+                                                     {{"minSpins", 1000}, {"betMultiplier", 20}}})}};
+    values["anticipation_map"] = {{"Win", {20, 20, 10, 50, 0, 0}},
+                                  {"Nothing", {0, 0, 0, 100, 0, 0}},
+                                  {"NearHit", {30, 30, 40, 0, 0, 0}},
+                                  {"SmallWin", {0, 0, 0, 60, 40, 0}},
+                                  {"SpecialWin", {20, 30, 50, 0, 0, 0}}};
+    values["auto_spin_config"] = {{"unlockedAtCovel", 2}};
+    values["guest_avatars"] = {{"guestAvatarsUrls", c.avatars}};
+    json setIds = json::array();
+    for (const auto& set : c.sets) {
+        setIds.push_back(set.id);
+    }
+    values["collectibles_config"] = {{"bundleIds", setIds},     {"bundlesBasePath", "collectibles"},
+                                     {"isEnabled", true},       {"visibleAtIndex", 1},
+                                     {"unlocksAtIndex", 1},     {"visibleSetsAmount", 12},
+                                     {"isTokenSupported", true}};
+    values["covel_story"] = {{"enabled", true}};
+    values["apple_sign_in"] = {{"enabled", true}};
+    values["notifications_configs"] = {{"enabled", true},
+                                       {"enabledChannelsIds", {"general", "action"}},
+                                       {"ftueDeserterTimeSec", 86400},
+                                       {"idleTimeSec", 172800},
+                                       {"idleMinSpin", 10},
+                                       {"incomeNotificationEnabled", true},
+                                       {"spinsRefilledNotificationEnabled", true}};
+    values["card_selling_enabled"] = "true";
+    values["restart_session_time_sec"] = "1200";
+    values["bundles_url"] = "{BASE_URL}/bundles";
+    values["updateUrl"] = "{BASE_URL}/update";
+    for (auto it = c.remoteConfig.begin(); it != c.remoteConfig.end(); ++it) {
+        values[it.key()] = it.value();
+    }
+    json document = json::object();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it->is_null()) {
+            continue;  // a null in the configuration removes a built-in key
+        }
+        std::string text = it->is_string() ? it->get<std::string>() : it->dump();
+        document[it.key()] = world.ResolveUrl(text);
+    }
+    return document;
+}
+
+}  // namespace Tovu::TestServer

@@ -1,0 +1,275 @@
+// The request pipeline: headers, versions, ID-token checks, bad bodies, routing and persistence.
+#include "testserver/Crypto.h"
+#include "testserver/IsoTime.h"
+#include "testserver/ServerTestSupport.h"
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+namespace Tovu::TestServer::Testing {
+namespace {
+
+class PipelineTest : public ServerTest {};
+
+void ExpectStatusHeaders(const Reply& reply) {
+    EXPECT_TRUE(reply.Header("Version-Status") == "0" || reply.Header("Version-Status") == "1" ||
+                reply.Header("Version-Status") == "2")
+        << reply.Header("Version-Status");
+    std::string time = reply.Header("Server-Time");
+    ASSERT_TRUE(IsoTime::Parse(time).has_value()) << time;
+    EXPECT_EQ(time.size(), 24u);
+    EXPECT_EQ(time.back(), 'Z');
+}
+
+TEST_F(PipelineTest, EveryReplyCarriesVersionStatusAndServerTime) {
+    Session s = Guest();
+    std::vector<Reply> replies = {
+        Post("/user/refresh", {}, s.idToken), Post("/spin", {{"multiplier", 0}}, s.idToken),
+        Post("/spin", {{"multiplier", 1}}),   Post("/no/such/route", {}, s.idToken),
+        Http().Get("/remote-config"),         Post("/auth/signUp")};
+    for (const auto& reply : replies) {
+        ASSERT_NE(reply.status, 0);
+        ExpectStatusHeaders(reply);
+        EXPECT_TRUE(reply.body.is_object()) << reply.text;
+    }
+    EXPECT_EQ(replies[0].Header("Server-Time"), "2024-05-01T10:00:00.000Z");
+    EXPECT_EQ(replies[3].status, 404);
+}
+
+TEST_F(PipelineTest, VersionBelowMinimumIsForbiddenAndBelowLatestIsOffered) {
+    Session s = Guest();
+    Test("/_test/version", {{"minVersion", "1.2"}, {"latestVersion", "1.4.0"}});
+    struct Case {
+        const char* version;
+        int status;
+        const char* versionStatus;
+    };
+    for (const Case& c : {Case{"1.1.9", 403, "2"}, Case{"1.2.0", 200, "1"}, Case{"1.3.10", 200, "1"},
+                          Case{"1.4", 200, "0"}, Case{"2.0.0", 200, "0"}}) {
+        auto reply = Http().Post("/user/refresh", json::object(), s.idToken, {{"version", c.version}});
+        EXPECT_EQ(reply.status, c.status) << c.version;
+        EXPECT_EQ(reply.Header("Version-Status"), c.versionStatus) << c.version;
+    }
+    EXPECT_EQ(Server::VersionStatus("", "9", "9"), 0);
+    EXPECT_EQ(Server::VersionStatus("1.10", "1.9", "1.9"), 0);
+}
+
+TEST_F(PipelineTest, RequestsWithoutAValidTokenGet401AndChangeNothing) {
+    Session s = Guest();
+    json before = PlayerState(s.uid);
+    std::int64_t now = kStartMs / 1000;
+    std::string forgedAlgNone =
+        Crypto::Base64UrlEncode(R"({"alg":"none","typ":"JWT"})") + "." +
+        Crypto::Base64UrlEncode(
+            json{{"iss", "tovu-local-auth"}, {"sub", s.uid}, {"exp", now + 60}, {"provider", "anonymous"}}
+                .dump()) +
+        ".";
+    const std::vector<std::pair<std::string, httplib::Headers>> attempts = {
+        {"no header", {}},
+        {"not bearer", {{"Authorization", "Basic " + s.idToken}}},
+        {"garbage", {{"Authorization", "Bearer not.a.token"}}},
+        {"other secret",
+         {{"Authorization",
+           "Bearer " +
+               Jwt::Sign(
+                   {{"iss", "tovu-local-auth"}, {"sub", s.uid}, {"exp", now + 60}, {"provider", "anonymous"}},
+                   "another-secret")}}},
+        {"wrong issuer",
+         {{"Authorization",
+           "Bearer " +
+               Token({{"iss", "someone"}, {"sub", s.uid}, {"exp", now + 60}, {"provider", "anonymous"}})}}},
+        {"expired",
+         {{"Authorization",
+           "Bearer " +
+               Token(
+                   {{"iss", "tovu-local-auth"}, {"sub", s.uid}, {"exp", now}, {"provider", "anonymous"}})}}},
+        {"alg none", {{"Authorization", "Bearer " + forgedAlgNone}}},
+        {"unknown account",
+         {{"Authorization", "Bearer " + Token({{"iss", "tovu-local-auth"},
+                                               {"sub", "nobody"},
+                                               {"exp", now + 60},
+                                               {"provider", "anonymous"}})}}},
+    };
+    for (const auto& [name, headers] : attempts) {
+        auto reply = Http().Raw("POST", "/spin", R"({"multiplier":1})", {}, headers);
+        EXPECT_EQ(reply.status, 401) << name;
+        EXPECT_EQ(reply.ErrorCode(), 4010) << name;
+    }
+    EXPECT_EQ(PlayerState(s.uid), before);
+}
+
+TEST_F(PipelineTest, TheIdTokenExpiresWithTheClock) {
+    Session s = Guest();
+    EXPECT_EQ(Post("/user/refresh", {}, s.idToken).status, 200);
+    Advance(3600);
+    EXPECT_EQ(Post("/user/refresh", {}, s.idToken).status, 401);
+    auto refreshed = Post("/auth/refresh", {{"refreshToken", s.refreshToken}});
+    ASSERT_EQ(refreshed.status, 200);
+    EXPECT_EQ(Post("/user/refresh", {}, refreshed.body["idToken"].get<std::string>()).status, 200);
+}
+
+TEST_F(PipelineTest, BadBodiesGet400WithACodeAndNeverA500) {
+    Session s = Guest();
+    json before = PlayerState(s.uid);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/spin", "not json"},
+        {"/spin", "[1]"},
+        {"/spin", "{\"multiplier\":\"1\"}"},
+        {"/spin", "{}"},
+        {"/spin", "{\"multiplier\":1e30}"},
+        {"/spin", "{\"multiplier\":99999999999999999999999}"},
+        {"/spin", "{\"multiplier\":1.5}"},
+        {"/spin", std::string(200, '[') + std::string(200, ']')},
+        {"/build", "{\"type\":7}"},
+        {"/build", "{\"type\":\"" + std::string(5000, 'x') + "\"}"},
+        {"/store/buy", "{\"itemId\":\"gold_small\",\"receipt\":\"text\"}"},
+        {"/gifts/send", "{\"type\":\"gold\",\"userIds\":\"someone\"}"},
+        {"/user/edit", "{\"name\":null}"},
+        {"/settings/notifications/update", "{\"notificationType\":\"general\",\"isOn\":\"yes\"}"},
+        {"/rewards/claim", "{\"claimToken\":[]}"},
+        {"/spin", "{\"multiplier\":1,\"pad\":\"" + std::string(1000 * 1000, 'a') + "\"}"},
+    };
+    for (const auto& [path, body] : cases) {
+        auto reply = Http().Raw("POST", path, body, s.idToken);
+        EXPECT_EQ(reply.status, 400) << path << " " << body.substr(0, 60);
+        EXPECT_GE(reply.ErrorCode(), 4000) << path << " " << body.substr(0, 60);
+    }
+    // Beyond the transport limit the HTTP layer refuses the body; the server goes on serving.
+    auto huge = Http().Raw("POST", "/spin", std::string(2 * 1024 * 1024, ' '), s.idToken);
+    EXPECT_TRUE(huge.status == 413 || huge.status == 0) << huge.status;
+    EXPECT_EQ(Post("/user/refresh", {}, s.idToken).status, 200);
+    json after = PlayerState(s.uid);
+    EXPECT_EQ(after["spins"], before["spins"]);
+    EXPECT_EQ(after["gold"], before["gold"]);
+}
+
+TEST_F(PipelineTest, PathsAreCaseSensitiveAndBothRefreshRoutesAnswer) {
+    Session s = Guest();
+    auto upper = Post("/user/Refresh", {}, s.idToken);
+    auto lower = Post("/user/refresh", {}, s.idToken);
+    ASSERT_EQ(upper.status, 200);
+    ASSERT_EQ(lower.status, 200);
+    EXPECT_TRUE(upper.body.contains("userData"));
+    EXPECT_TRUE(lower.body.contains("tokensData"));
+    EXPECT_EQ(Post("/USER/refresh", {}, s.idToken).status, 404);
+    EXPECT_EQ(Http().Raw("GET", "/spin", "", s.idToken).status, 404);
+}
+
+TEST_F(PipelineTest, AGameCallBeforeTheFirstLoginIsRefused) {
+    Session s = SignUp();
+    auto reply = Post("/spin", {{"multiplier", 1}}, s.idToken);
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_EQ(reply.ErrorCode(), 4107);
+}
+
+TEST_F(PipelineTest, ConcurrentRequestsAreSerialisedTransactions) {
+    Session s = Guest();
+    Debug(s, {{"functionName", "GetSpins"}, {"spinsAmount", 1000}});
+    ForceSpins(std::vector<std::string>(80, "gold"));
+    std::vector<std::thread> threads;
+    std::atomic<int> ok{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            Client client(port_);
+            for (int i = 0; i < 10; ++i) {
+                ok += client.Post("/spin", {{"multiplier", 1}}, s.idToken).status == 200 ? 1 : 0;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(ok.load(), 80);
+    json player = PlayerState(s.uid);
+    EXPECT_EQ(player["spins"], 1000 - 80);
+    EXPECT_EQ(player["gold"], 10000 + 80 * 100);
+}
+
+class PersistenceTest : public ServerTest {
+protected:
+    void SetUp() override {
+        dbPath_ = (std::filesystem::temp_directory_path() /
+                   ("tovu-server-test-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
+                      .string();
+        RemoveDb();
+        auto options = DefaultOptions();
+        options.dbPath = dbPath_;
+        StartServer(options);
+    }
+    void TearDown() override {
+        StopServer();
+        RemoveDb();
+    }
+    void RemoveDb() {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(dbPath_ + suffix);
+        }
+    }
+    std::string dbPath_;
+};
+
+TEST_F(PersistenceTest, ThePlayerIsAsItWasAfterARestart) {
+    Session s = Guest();
+    Spin(s, "gold", 2);
+    ASSERT_EQ(Post("/build", {{"type", "house"}}, s.idToken).status, 200);
+    Spin(s, "attack");  // leaves an attack pending
+    json before = Post("/user/refresh", {}, s.idToken).body["userData"];
+    std::string oldBase = server_->BaseUrl();
+
+    Restart();
+    auto after = Post("/user/refresh", {}, s.idToken);
+    ASSERT_EQ(after.status, 200) << after.text;
+    // Addresses follow the server's new port; everything else is as it was.
+    std::string expected = before.dump();
+    for (auto pos = expected.find(oldBase); pos != std::string::npos; pos = expected.find(oldBase, pos)) {
+        expected.replace(pos, oldBase.size(), server_->BaseUrl());
+    }
+    EXPECT_EQ(after.body["userData"].dump(), expected);
+    EXPECT_EQ(Post("/spin", {{"multiplier", 1}}, s.idToken).ErrorCode(),
+              4103);  // the attack is still pending
+
+    // The refresh token survives too, even under a new secret (it is stored, hashed, with the account).
+    auto options = options_;
+    options.secret = "a-different-secret";
+    StopServer();
+    StartServer(options);
+    EXPECT_EQ(Post("/user/refresh", {}, s.idToken).status, 401);
+    auto refreshed = Post("/auth/refresh", {{"refreshToken", s.refreshToken}});
+    ASSERT_EQ(refreshed.status, 200) << refreshed.text;
+    auto again = Post("/user/refresh", {}, refreshed.body["idToken"].get<std::string>());
+    ASSERT_EQ(again.status, 200);
+    EXPECT_EQ(again.body["userData"]["currencies"], before["currencies"]);
+}
+
+TEST_F(PersistenceTest, AStoreTransactionPaysOnceAcrossARestart) {
+    Session s = Guest();
+    json buy = {
+        {"itemId", "spins_small"},
+        {"receipt",
+         {{"Store", "LocalStore"}, {"TransactionID", "tx-restart"}, {"Payload", "com.tovu.spins.small"}}}};
+    auto first = Post("/store/buy", buy, s.idToken);
+    ASSERT_EQ(first.status, 200) << first.text;
+    Restart();
+    auto again = Post("/store/buy", buy, s.idToken);
+    ASSERT_EQ(again.status, 200);
+    EXPECT_EQ(again.body["claimedRewards"], first.body["claimedRewards"]);
+    EXPECT_EQ(PlayerState(s.uid)["spins"], 150);
+    Session other = Guest();
+    EXPECT_EQ(Post("/store/buy", buy, other.idToken).ErrorCode(), 4108);
+}
+
+TEST_F(PersistenceTest, ARefusedRequestLeavesNothingBehind) {
+    Session s = Guest();
+    Spin(s, "attack");
+    json before = PlayerState(s.uid);
+    EXPECT_EQ(Post("/attack", {{"type", "no-such-building"}}, s.idToken).ErrorCode(), 4104);
+    Restart();
+    json after = PlayerState(s.uid);
+    EXPECT_EQ(after["pending"], before["pending"]);
+    EXPECT_EQ(after["gold"], before["gold"]);
+}
+
+}  // namespace
+}  // namespace Tovu::TestServer::Testing
