@@ -60,6 +60,9 @@ bool Input::GetPointerUp() {
 bool Input::GetPointer() {
     return State().pointerHeld;
 }
+const std::string& Input::inputString() {
+    return State().text;
+}
 
 void Input::QueueKeyDown(KeyCode key) {
     State().queue.push_back({InputEvent::Kind::KeyDown, key, {}});
@@ -79,6 +82,9 @@ void Input::QueuePointerDown(Vec2 p) {
 }
 void Input::QueuePointerUp(Vec2 p) {
     State().queue.push_back({InputEvent::Kind::PointerUp, KeyCode::Escape, p});
+}
+void Input::QueueText(const std::string& utf8) {
+    State().queuedText += utf8;
 }
 
 void Input::BeginFrame() {
