@@ -481,7 +481,7 @@ std::string ToJsonText(const T& value, int indent = -1) {
 // Maps a record's members to JSON; see the top of this file.
 #define TOVU_JSON_RECORD(Type, ...)                                                 \
     friend const auto& TovuJsonFieldsOf(const Type*) {                              \
-        using TovuJsonSelf = Type;                                                  \
+        using TovuJsonSelf [[maybe_unused]] = Type;                                 \
         static const auto fields = std::make_tuple(TOVU_JSON_FIELDS_(__VA_ARGS__)); \
         return fields;                                                              \
     }                                                                               \
@@ -492,7 +492,7 @@ std::string ToJsonText(const T& value, int indent = -1) {
 // A record that adds members to a mapped base record.
 #define TOVU_JSON_RECORD_DERIVED(Type, Base, ...)                                                   \
     friend const auto& TovuJsonFieldsOf(const Type*) {                                              \
-        using TovuJsonSelf = Type;                                                                  \
+        using TovuJsonSelf [[maybe_unused]] = Type;                                                 \
         static const auto fields = std::tuple_cat(::Tovu::Engine::Detail::FieldsOf<Base>(),         \
                                                   std::make_tuple(TOVU_JSON_FIELDS_(__VA_ARGS__))); \
         return fields;                                                                              \
@@ -505,7 +505,7 @@ std::string ToJsonText(const T& value, int indent = -1) {
 // namespace scope in the type's own namespace.
 #define TOVU_JSON_EXTERNAL_RECORD(Type, ...)                                        \
     inline const auto& TovuJsonFieldsOf(const Type*) {                              \
-        using TovuJsonSelf = Type;                                                  \
+        using TovuJsonSelf [[maybe_unused]] = Type;                                 \
         static const auto fields = std::make_tuple(TOVU_JSON_FIELDS_(__VA_ARGS__)); \
         return fields;                                                              \
     }                                                                               \
