@@ -218,7 +218,14 @@ json AuthService::Handle(const std::string& method, const std::string& path, con
     if (path == "/auth/social/token") {
         std::string provider = reader.String("provider", 64);
         std::string id = reader.String("id", 256);
-        std::string nonce = reader.OptionalString("rawNonce", 256).value_or("");
+        // A sign-in request carries only the nonce's SHA-256 ("nonce"); "rawNonce" is accepted for tools that
+        // hold the raw value and is hashed here.
+        std::string nonce = reader.OptionalString("nonce", 256).value_or("");
+        if (nonce.empty()) {
+            if (auto raw = reader.OptionalString("rawNonce", 256)) {
+                nonce = Crypto::Sha256Hex(*raw);
+            }
+        }
         const SocialIdentity* identity = KnownProvider(provider) ? social_.Find(provider, id) : nullptr;
         if (identity == nullptr) {
             throw AuthError(kUnknownIdentity, "unknown test identity");

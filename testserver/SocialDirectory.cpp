@@ -6,7 +6,7 @@
 namespace Tovu::TestServer {
 
 std::optional<std::string> SocialDirectory::Issue(const std::string& provider, const std::string& userId,
-                                                  const std::string& rawNonce) const {
+                                                  const std::string& nonceHash) const {
     if (Find(provider, userId) == nullptr) {
         return std::nullopt;
     }
@@ -17,8 +17,8 @@ std::optional<std::string> SocialDirectory::Issue(const std::string& provider, c
                              {"iat", now},
                              {"exp", now + kLifetimeSeconds},
                              {"jti", Crypto::RandomHex(8)}};
-    if (!rawNonce.empty()) {
-        claims["nonce"] = Crypto::Sha256Hex(rawNonce);
+    if (!nonceHash.empty()) {
+        claims["nonce"] = nonceHash;
     }
     return Jwt::Sign(claims, key_);
 }

@@ -28,9 +28,10 @@ public:
     const SocialIdentity* Find(const std::string& provider, const std::string& userId) const {
         return config_.FindIdentity(provider, userId);
     }
-    // nullopt for an unknown identity.
+    // nullopt for an unknown identity. `nonceHash` (the SHA-256 hex of the sign-in's raw nonce, as a sign-in
+    // request carries it) goes into the token's "nonce" claim as it is; empty leaves the claim out.
     std::optional<std::string> Issue(const std::string& provider, const std::string& userId,
-                                     const std::string& rawNonce = {}) const;
+                                     const std::string& nonceHash = {}) const;
     // The identity a credential names, when the credential is genuine, unexpired and of that provider.
     std::optional<Credential> Verify(const std::string& provider, const std::string& token) const;
 

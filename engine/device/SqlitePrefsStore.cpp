@@ -1,6 +1,9 @@
 #include "engine/device/SqlitePrefsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -81,9 +84,25 @@ void SqlitePrefsStore::Open() {
                    "); settings are kept in memory for this session only");
 }
 
+namespace {
+// Stored settings hold secrets (the sign-in's refresh token), so the file is the owner's alone. SQLite gives
+// its write-ahead log and shared-memory files the same permissions as the database file.
+void RestrictToOwner(const std::string& path) {
+    if (path.empty() || path == ":memory:") {
+        return;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        (void)::fchmod(fd, S_IRUSR | S_IWUSR);
+        ::close(fd);
+    }
+}
+}  // namespace
+
 SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen() {
     Close();
     values_.clear();
+    RestrictToOwner(path_);
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         OpenResult failed{rc, ErrorText(db_, rc)};

@@ -77,6 +77,26 @@ TEST_F(SqlitePrefsStoreTest, ValuesSurviveReopenWithTheirTypes) {
     EXPECT_EQ(store->GetInt("string", 5), 5);
 }
 
+TEST_F(SqlitePrefsStoreTest, TheFileIsReadableByItsOwnerOnly) {
+    {
+        auto store = Open();
+        store->SetString("auth.refresh", "secret");
+        store->Flush();
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    auto reopened = Open();
+    reopened->SetString("auth.refresh", "secret2");
+    reopened->Flush();
+    for (const char* suffix : {"", "-wal"}) {
+        if (!fs::exists(path + suffix)) {
+            continue;
+        }
+        const auto perms = fs::status(path + suffix).permissions();
+        EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << suffix;
+    }
+}
+
 TEST_F(SqlitePrefsStoreTest, ChangingTypeAndNanSurviveReopen) {
     {
         auto store = Open();
