@@ -1,0 +1,43 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovu::App {
+namespace {
+
+TEST(AppOptionsTest, ReadsEveryOption) {
+    std::string error;
+    auto o = AppOptions::Parse({"--headless", "--exit-after", "2.5", "--snapshot", "out.png"}, error);
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_TRUE(o->headless);
+    ASSERT_TRUE(o->exitAfterSeconds.has_value());
+    EXPECT_DOUBLE_EQ(*o->exitAfterSeconds, 2.5);
+    EXPECT_EQ(o->snapshotPath, "out.png");
+
+    auto none = AppOptions::Parse({}, error);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(none->headless);
+    EXPECT_FALSE(none->exitAfterSeconds.has_value());
+    EXPECT_TRUE(none->snapshotPath.empty());
+}
+
+TEST(AppOptionsTest, RefusesMistakesSayingWhy) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--exit-after"}, "needs a value"},
+        {{"--exit-after", "soon"}, "number of seconds"},
+        {{"--exit-after", "-1"}, "number of seconds"},
+        {{"--exit-after", "nan"}, "number of seconds"},
+        {{"--exit-after", "3s"}, "number of seconds"},
+        {{"--snapshot"}, "needs a value"},
+        {{"--snapshot", ""}, "file name"},
+        {{"--fullscreen"}, "unknown option"},
+    };
+    for (const auto& [args, why] : cases) {
+        std::string error;
+        EXPECT_FALSE(AppOptions::Parse(args, error).has_value()) << args[0];
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace Tovu::App
