@@ -6,4 +6,6 @@ scripts/setup.sh
 scripts/check-format.sh
 cmake --preset test
 cmake --build --preset test -j "$(nproc)"
+# Arbitrary bytes through the parse of every server reply, under the address and leak sanitizers.
+fuzz/run.sh 60
 ctest --preset test -j "$(nproc)"

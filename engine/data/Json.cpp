@@ -92,6 +92,10 @@ JsonValue ParseJsonText(std::string_view text) {
     } catch (const nlohmann::json::parse_error& e) {
         // The library's message quotes the text near the fault; the text may hold secrets, so give the place.
         throw JsonParseError("", "the text is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for a double ("1e400") fails as out_of_range, not as parse_error; it is bad text
+        // all the same, and its message quotes the number.
+        throw JsonParseError("", "the text holds a number out of range");
     }
 }
 

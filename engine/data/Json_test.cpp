@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrongTypeCase{R"([1, 2])", ""}));
 
 TEST(JsonTest, TextThatIsNotJsonFailsWithoutQuotingIt) {
-    for (const char* text : {"", "{", "{\"count\": secret-token-123}", "[1,]"}) {
+    for (const char* text : {"", "{", "{\"count\": secret-token-123}", "[1,]", "{\"count\": 123e400}"}) {
         try {
             FromJsonText<Sample>(text);
             FAIL() << text;

@@ -1,0 +1,11 @@
+#include "core/widgets/KeepAcrossScenes.h"
+
+#include "engine/scene/Destroy.h"
+
+namespace Tovu::Core::Utils {
+
+void KeepAcrossScenes::Awake() {
+    Engine::DontDestroyOnLoad(gameObject());
+}
+
+}  // namespace Tovu::Core::Utils

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include "collectibles/data/PackData.h"
+#include "engine/data/Json.h"
+#include "server/data/GoldData.h"
+#include "server/data/RewardItem.h"
+
+namespace Tovu::Services::API::Response {
+
+// The reply of "/product/buy".
+struct BuyIGCResponse {
+    std::optional<Rewards::RewardItemList> rewards;
+    std::optional<Data::GoldData> goldData;  // the gold balance after paying
+    std::optional<Collectibles::PacksData> packsData;
+
+    TOVU_JSON_RECORD(BuyIGCResponse, (rewards), (goldData), (packsData))
+};
+
+}  // namespace Tovu::Services::API::Response

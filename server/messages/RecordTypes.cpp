@@ -1,0 +1,79 @@
+#include "server/messages/RecordTypes.h"
+
+#include <string>
+
+#include "collectibles/data/CardRewardItem.h"
+#include "collectibles/data/PackRewardItem.h"
+#include "collectibles/data/TokenRewardItem.h"
+#include "core/logger/TovuLogger.h"
+#include "covel/data/ActionTypes.h"
+#include "covel/data/AttackActionResponse.h"
+#include "covel/data/AttackStoryData.h"
+#include "covel/data/CovelStoryTypes.h"
+#include "covel/data/LootActionResponse.h"
+#include "covel/data/LootStoryData.h"
+#include "engine/data/JsonTypeSwitch.h"
+#include "server/data/ActionResponse.h"
+#include "server/data/RewardItem.h"
+#include "server/data/RewardTypes.h"
+
+namespace Tovu::Server {
+
+namespace {
+
+using Engine::JsonTypeSwitch;
+
+// Type texts come from outside; a log line quotes only the start of one.
+std::string Shortened(const std::string& text) {
+    constexpr std::size_t kMax = 64;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
+}
+
+void RegisterRewards() {
+    auto& rewards = JsonTypeSwitch<Rewards::RewardItem>::Shared();
+    for (const char* type :
+         {Rewards::RewardTypes::Gold, Rewards::RewardTypes::Spins, Rewards::RewardTypes::Xp,
+          Rewards::RewardTypes::Shield, Rewards::RewardTypes::SuperAttackProgress,
+          Rewards::RewardTypes::SuperLootProgress, Rewards::RewardTypes::SuperDefenseProgress}) {
+        rewards.Register<Rewards::RewardItem>(type);
+    }
+    rewards.Register<Collectibles::CardRewardItem>(Rewards::RewardTypes::Card);
+    rewards.Register<Collectibles::TokenRewardItem>(Rewards::RewardTypes::Token);
+    rewards.Register<Collectibles::PackRewardItem>(Rewards::RewardTypes::CardPack);
+    rewards.SetUnknownTypeHandler([](const std::string& type, const std::string& path) {
+        Core::Logger::TovuLogger::Warn("Item type " + Shortened(type) +
+                                       " is not supported for RewardItem; the " + "reward at " +
+                                       (path.empty() ? std::string("top level") : path) + " is left out");
+    });
+}
+
+void RegisterActions() {
+    using Services::API::Response::ActionResponse;
+    auto& actions = JsonTypeSwitch<ActionResponse>::Shared();
+    actions.Register<Covel::AttackActionResponse>(Covel::ActionTypes::Attack);
+    actions.Register<Covel::AttackActionResponse>(Covel::ActionTypes::SuperAttack);
+    actions.Register<Covel::LootActionResponse>(Covel::ActionTypes::Loot);
+    actions.Register<Covel::LootActionResponse>(Covel::ActionTypes::SuperLoot);
+    actions.SetFallback<ActionResponse>();
+}
+
+void RegisterStories() {
+    auto& stories = JsonTypeSwitch<Covel::StoryData>::Shared();
+    for (const auto type : Covel::CovelStoryTypes::AttackStories) {
+        stories.Register<Covel::AttackStoryData>(std::string(type));
+    }
+    for (const auto type : Covel::CovelStoryTypes::LootStories) {
+        stories.Register<Covel::LootStoryData>(std::string(type));
+    }
+    stories.SetFallback<Covel::StoryData>();
+}
+
+}  // namespace
+
+void RegisterRecordTypes() {
+    RegisterRewards();
+    RegisterActions();
+    RegisterStories();
+}
+
+}  // namespace Tovu::Server
