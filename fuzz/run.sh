@@ -49,4 +49,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     -dict="$root/fuzz/records.dict" \
     -artifact_prefix="$artifacts/" \
     -print_final_stats=1 \
-    "$corpus"
+    "$corpus" >"$build/fuzz.log" 2>&1 || {
+    status=$?
+    echo "fuzz/run.sh: the fuzzer failed (exit $status); the end of its log ($build/fuzz.log):" >&2
+    tail -n 120 "$build/fuzz.log" >&2
+    exit "$status"
+}
+grep -E '^Done [0-9]+ runs' "$build/fuzz.log" || true
