@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev libssl-dev libcpp-httplib-dev libcurl4-openssl-dev
     libsdl2-dev libvorbis-dev
-    libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
+    libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core libicu-dev
     clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/services/IGameService.h"
+#include "core/services/ServiceName.h"
+#include "engine/async/Promise.h"
+
+namespace Tovu::Services {
+
+// Invite and brag links and the linking of a referrer.
+class IReferrerService : public Core::ServiceLocator::IGameService {
+public:
+    // Starts listening for referrer tokens and for sign-in and loads the cached invite link; one of the
+    // start-up initialisations of the loading sequence.
+    virtual Engine::Promise<> Init() = 0;
+};
+TOVU_SERVICE_NAME(IReferrerService)
+
+}  // namespace Tovu::Services
