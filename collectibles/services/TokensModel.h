@@ -1,0 +1,14 @@
+#pragma once
+
+#include "collectibles/data/TokensData.h"
+#include "core/variables/VarType.h"
+
+namespace Tovu::Collectibles {
+
+// The letter-token sequence. The state manager replaces the value whole.
+class TokensModel : public Core::VarType<TokensData> {
+public:
+    using VarType::VarType;
+};
+
+}  // namespace Tovu::Collectibles
