@@ -4,6 +4,7 @@
 
 #include "core/popups/ErrorPopupController.h"
 #include "core/popups/MessagePopup.h"
+#include "core/popups/PlaceholderPopupArt.h"
 #include "core/popups/QuitDialog.h"
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
@@ -26,37 +27,7 @@ using Engine::Vec2;
 
 namespace {
 
-const Color kPanel(0.18f, 0.2f, 0.26f, 1);
-const Color kButton(0.33f, 0.62f, 0.36f, 1);
-const Color kSecondButton(0.55f, 0.33f, 0.3f, 1);
-constexpr Vec2 kPanelSize(440, 320);
-
-// A root filling the parent, with a transparent image that keeps presses from reaching what lies below.
-GameObject* MakeRoot(const std::string& name, Transform* parent) {
-    GameObject* root = GameObject::CreateUI(name, parent);
-    UiFactory::Stretch(*root->rectTransform());
-    root->AddComponent<Engine::Image>()->set_color(Color(0, 0, 0, 0));
-    return root;
-}
-
-Transform* MakePanel(GameObject* root) {
-    return UiFactory::CreateImage("Panel", root->transform(), kPanelSize, kPanel)->transform();
-}
-
-Text* MakeLabel(const std::string& name, Transform* panel, const std::string& text, float size, Vec2 box,
-                Vec2 at) {
-    Text* label = UiFactory::CreateText(name, panel, text, size, box);
-    label->set_alignment(Engine::TextAnchor::MiddleCenter);
-    label->rectTransform()->set_anchoredPosition(at);
-    return label;
-}
-
-Button* MakeButton(const std::string& name, Transform* panel, const std::string& label, Vec2 size, Vec2 at,
-                   Color color = kButton) {
-    Button* button = UiFactory::CreateButton(name, panel, size, label, color);
-    button->gameObject()->rectTransform()->set_anchoredPosition(at);
-    return button;
-}
+using namespace PlaceholderPopupArt;
 
 GameObject* BuildErrorPopup(Transform* parent) {
     Engine::SceneManager::BuildScope build;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/popups/PlaceholderPopupArt.h"
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -33,34 +34,11 @@ using Scripts::SoftUpdatePopup;
 
 namespace {
 
-const Color kPanel(0.18f, 0.2f, 0.26f, 1);
-const Color kButton(0.33f, 0.62f, 0.36f, 1);
-const Color kSecondButton(0.55f, 0.33f, 0.3f, 1);
-constexpr Vec2 kPanelSize(440, 320);
+using namespace UI::PlaceholderPopupArt;
 
-GameObject* MakeRoot(const std::string& name, Transform* parent) {
-    GameObject* root = GameObject::CreateUI(name, parent);
-    UiFactory::Stretch(*root->rectTransform());
-    root->AddComponent<Engine::Image>()->set_color(Color(0, 0, 0, 0));
-    return root;
-}
-
-Transform* MakePanel(GameObject* root) {
-    return UiFactory::CreateImage("Panel", root->transform(), kPanelSize, kPanel)->transform();
-}
-
+// Surfaced messages use one label box size throughout.
 Text* MakeLabel(const std::string& name, Transform* panel, const std::string& text, float size, Vec2 at) {
-    Text* label = UiFactory::CreateText(name, panel, text, size, Vec2(400, 100));
-    label->set_alignment(Engine::TextAnchor::MiddleCenter);
-    label->rectTransform()->set_anchoredPosition(at);
-    return label;
-}
-
-Button* MakeButton(const std::string& name, Transform* panel, const std::string& label, Vec2 size, Vec2 at,
-                   Color color = kButton) {
-    Button* button = UiFactory::CreateButton(name, panel, size, label, color);
-    button->gameObject()->rectTransform()->set_anchoredPosition(at);
-    return button;
+    return UI::PlaceholderPopupArt::MakeLabel(name, panel, text, size, Vec2(400, 100), at);
 }
 
 // The small "X" in the panel's top right corner.
