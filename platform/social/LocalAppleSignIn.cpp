@@ -83,18 +83,7 @@ struct LocalAppleSignIn::Impl {
     }
 
     Promise<std::string> ChooseIdentity() {
-        std::string chosen = Prefs::GetString(options.identityPrefsKey);
-        if (!chosen.empty()) {
-            return Promise<std::string>::Resolved(chosen);
-        }
-        return logins.ListIdentities().Then([](const std::vector<SocialIdentityInfo>& list) {
-            for (const auto& identity : list) {
-                if (identity.provider == kProvider) {
-                    return identity.id;
-                }
-            }
-            throw SocialLoginException("the social directory has no Apple identity");
-        });
+        return logins.ChooseIdentity(kProvider, options.identityPrefsKey, "Apple");
     }
 };
 

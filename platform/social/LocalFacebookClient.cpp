@@ -86,18 +86,7 @@ struct LocalFacebookClient::Impl : std::enable_shared_from_this<LocalFacebookCli
 
     // The identity a login picks: the stored setting, else the first configured Facebook identity.
     Promise<std::string> ChooseIdentity() {
-        std::string chosen = Prefs::GetString(options.identityPrefsKey);
-        if (!chosen.empty()) {
-            return Promise<std::string>::Resolved(chosen);
-        }
-        return directory.ListIdentities().Then([](const std::vector<SocialIdentityInfo>& list) {
-            for (const auto& identity : list) {
-                if (identity.provider == kProvider) {
-                    return identity.id;
-                }
-            }
-            throw SocialLoginException("the social directory has no Facebook identity");
-        });
+        return directory.ChooseIdentity(kProvider, options.identityPrefsKey, "Facebook");
     }
 };
 

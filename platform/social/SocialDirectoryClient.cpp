@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/device/Prefs.h"
 #include "platform/social/SocialLoginException.h"
 
 namespace Tovu::Platform {
@@ -84,6 +85,23 @@ Promise<HttpResponse> SocialDirectoryClient::Send(Engine::HttpMethod method, con
     }
     request.timeoutSeconds = timeoutSeconds_;
     return requests_.Send(std::move(request));
+}
+
+Promise<std::string> SocialDirectoryClient::ChooseIdentity(const std::string& provider,
+                                                           const std::string& identityPrefsKey,
+                                                           const std::string& providerLabel) {
+    std::string chosen = Engine::Prefs::GetString(identityPrefsKey);
+    if (!chosen.empty()) {
+        return Promise<std::string>::Resolved(chosen);
+    }
+    return ListIdentities().Then([provider, providerLabel](const std::vector<SocialIdentityInfo>& list) {
+        for (const auto& identity : list) {
+            if (identity.provider == provider) {
+                return identity.id;
+            }
+        }
+        throw SocialLoginException("the social directory has no " + providerLabel + " identity");
+    });
 }
 
 Promise<std::vector<SocialIdentityInfo>> SocialDirectoryClient::ListIdentities() {

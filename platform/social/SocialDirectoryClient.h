@@ -41,6 +41,11 @@ public:
 
     // The configured test identities of every provider, in the directory's order.
     Engine::Promise<std::vector<SocialIdentityInfo>> ListIdentities();
+    // The identity a login picks: the one named in the stored setting `identityPrefsKey`, else the first
+    // configured identity of `provider`; `providerLabel` names the provider in the failure.
+    Engine::Promise<std::string> ChooseIdentity(const std::string& provider,
+                                                const std::string& identityPrefsKey,
+                                                const std::string& providerLabel);
     // A credential for the identity. `nonce` (Apple) is what the provider's request carried: the SHA-256 of
     // the raw nonce, which the ID token then names.
     Engine::Promise<SocialTokenGrant> Issue(const std::string& provider, const std::string& id,
