@@ -45,6 +45,10 @@ public:
     void Raise(std::nullptr_t) { Raise(std::any()); }
 
     bool IsRegistered(IGameEventArgListener* listener) const { return registrations_.HasListener(listener); }
+    template <class X>
+    bool IsRegistered(const X* object, void (X::*member)(const std::any&)) const {
+        return registrations_.HasAction(Engine::DelegateKey::ForMember(object, member));
+    }
     std::size_t listenerCount() const { return registrations_.listenerCount(); }
     std::size_t actionCount() const { return registrations_.actionCount(); }
 

@@ -77,6 +77,23 @@ public:
         return locator->Get<T>();
     }
 
+    // Whether a service is filed under the name of T (for callers of services that a build may not have yet).
+    template <class T>
+    bool Has() const {
+        RequireService<T>();
+        return services_.contains(std::string(ServiceNameOf<T>()));
+    }
+
+    // Null, silently, before Initialize or when nothing is filed under the name of T; otherwise GetS<T>().
+    template <class T>
+    static std::shared_ptr<T> TryGetS() {
+        const auto locator = Current();
+        if (!locator || !locator->Has<T>()) {
+            return nullptr;
+        }
+        return locator->Get<T>();
+    }
+
     // Removes the service filed under the name of T, if any.
     template <class T>
     void Unregister() {

@@ -59,6 +59,24 @@ std::shared_ptr<Object> AssetDatabase::Load(const std::string& path) {
     return asset;
 }
 
+bool AssetDatabase::Has(const std::string& path) const {
+    if (IsLoaded(path)) {
+        return true;
+    }
+    if (!provider_) {
+        return false;
+    }
+    if (provider_->Exists(path + ".json")) {
+        return true;
+    }
+    for (const auto& [extension, loader] : types_->fileLoaders()) {
+        if (provider_->Exists(path + extension)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<Object> AssetDatabase::Make(const std::string& path) {
     if (!provider_) {
         Console::Warning("AssetDatabase: no asset at \"" + path + "\" (no resource provider is set)");

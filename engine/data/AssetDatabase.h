@@ -50,6 +50,9 @@ public:
     // holders of the first would silently diverge. An invalid path throws ArgumentException.
     void Register(const std::string& path, std::shared_ptr<Object> asset);
     bool IsLoaded(const std::string& path) const { return assets_.count(path) > 0; }
+    // Loaded, or a resource the provider has for the path (its JSON file or a file of a registered kind), so
+    // a caller can tell "no such resource" from "a resource that fails to load" without a warning line.
+    bool Has(const std::string& path) const;
     // Forgets every asset. For tests between cases; the game never unloads.
     void Clear() { assets_.clear(); }
 

@@ -69,6 +69,18 @@ TEST_F(AssetDatabaseTest, MissingPathGivesNullWithAWarning) {
     EXPECT_FALSE(db.IsLoaded("Vars/Nothing"));
 }
 
+TEST_F(AssetDatabaseTest, HasTellsAResourceFromNoneWithoutLoadingOrWarning) {
+    RecordingConsoleSink log;
+    EXPECT_TRUE(db.Has("Vars/Gold"));
+    EXPECT_FALSE(db.IsLoaded("Vars/Gold"));
+    EXPECT_FALSE(db.Has("Vars/Nothing"));
+    EXPECT_FALSE(db.Has("Vars/Gold.json")) << "paths name assets, not files";
+    auto made = std::make_shared<IntVar>();
+    db.Register("Vars/Made", made);
+    EXPECT_TRUE(db.Has("Vars/Made"));
+    EXPECT_TRUE(log.Texts(LogType::Warning).empty());
+}
+
 TEST_F(AssetDatabaseTest, WrongTypeGivesNullWithAnErrorAndKeepsTheAsset) {
     RecordingConsoleSink log;
     EXPECT_EQ(db.Load<FtueConfig>("Vars/Gold"), nullptr);
