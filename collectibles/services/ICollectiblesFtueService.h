@@ -16,6 +16,8 @@ public:
     virtual Engine::Promise<> EnterStepForLocation(Collectibles::CollectiblesFtueLocation location,
                                                    Engine::Transform* stepParent) = 0;
     virtual bool IsLocationComplete(Collectibles::CollectiblesFtueLocation location) const = 0;
+    // Loads the finished locations from the stored settings; called once at start-up.
+    virtual void Init() = 0;
 };
 TOVU_SERVICE_NAME(ICollectiblesFtueService)
 
