@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/IGameService.h"
+#include "core/services/IInitializable.h"
 #include "core/services/ServiceName.h"
 #include "engine/async/Promise.h"
 #include "engine/base/Event.h"
@@ -8,8 +9,10 @@
 
 namespace Tovu::Services {
 
-// Campaign bonus links: a campaign waits from the moment its link arrives until it is claimed.
-class BonusLinkService : public Core::ServiceLocator::IGameService {
+// Campaign bonus links: a campaign waits from the moment its link arrives until it is claimed. Init (called
+// once by the bootstrapper, after the deep-link service's) starts listening for links.
+class BonusLinkService : public Core::ServiceLocator::IGameService,
+                         public Core::ServiceLocator::IInitializable {
 public:
     // Raised when a bonus link with a campaign arrives.
     virtual Engine::Event<>& BonusLinkReceivedEvent() = 0;
