@@ -6,10 +6,17 @@
 namespace Tovu::App {
 
 const char* AppOptions::Usage() {
-    return "usage: tovu [--headless] [--exit-after SECONDS] [--snapshot FILE.png]\n"
+    return "usage: tovu [--headless] [--exit-after SECONDS] [--snapshot FILE.png] [--server URL]\n"
+           "            [--data-dir DIR] [--trace FILE] [--press NAME,...]\n"
            "  --headless          run without a window (the default when there is no display)\n"
            "  --exit-after S      quit after S seconds of game time\n"
-           "  --snapshot FILE     write the last frame as a PNG picture when quitting\n";
+           "  --snapshot FILE     write the last frame as a PNG picture when quitting\n"
+           "  --server URL        play against this game server (default: a local server inside the game)\n"
+           "  --data-dir DIR      stored settings, caches and the local server's world (default:\n"
+           "                      $XDG_DATA_HOME/tovu or ~/.local/share/tovu)\n"
+           "  --trace FILE        write one JSON line per scene, screen, request, popup and error\n"
+           "  --press NAMES       press these buttons (object names, comma separated) in order as each\n"
+           "                      appears, for scripted runs (GuestButton,GuestButton signs in as a guest)\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -46,6 +53,53 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             }
             if (options.snapshotPath.empty()) {
                 error = "--snapshot needs a file name";
+                return std::nullopt;
+            }
+        } else if (a == "--server") {
+            if (!value(options.serverUrl)) {
+                return std::nullopt;
+            }
+            if (options.serverUrl.rfind("http://", 0) != 0 && options.serverUrl.rfind("https://", 0) != 0) {
+                error = "--server needs an http:// or https:// address, not \"" + options.serverUrl + "\"";
+                return std::nullopt;
+            }
+            while (!options.serverUrl.empty() && options.serverUrl.back() == '/') {
+                options.serverUrl.pop_back();
+            }
+        } else if (a == "--press") {
+            std::string list;
+            if (!value(list)) {
+                return std::nullopt;
+            }
+            std::size_t start = 0;
+            while (start <= list.size()) {
+                std::size_t end = list.find(',', start);
+                if (end == std::string::npos) {
+                    end = list.size();
+                }
+                if (end > start) {
+                    options.presses.push_back(list.substr(start, end - start));
+                }
+                start = end + 1;
+            }
+            if (options.presses.empty()) {
+                error = "--press needs button names";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(options.dataDir)) {
+                return std::nullopt;
+            }
+            if (options.dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+        } else if (a == "--trace") {
+            if (!value(options.tracePath)) {
+                return std::nullopt;
+            }
+            if (options.tracePath.empty()) {
+                error = "--trace needs a file name";
                 return std::nullopt;
             }
         } else {

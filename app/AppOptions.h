@@ -10,11 +10,22 @@ namespace Tovu::App {
 //   --headless          no window, even where a display is available
 //   --exit-after S      quit once S seconds of game time have passed (scripted runs)
 //   --snapshot FILE     on the way out, draw the last frame off screen and write it as a PNG
+//   --server URL        the game server to play against (http or https); without it the local server runs
+//                       inside the game on loopback, with its world kept in the data folder
+//   --data-dir DIR      where stored settings, caches, the crash log and the local server's world live
+//   --trace FILE        one JSON line per event worth checking from outside (scenes, screens, requests,
+//                       popups, errors)
+//   --press NAMES       scripted runs: press the buttons of these object names (comma separated), in order,
+//                       each as soon as it can be pressed
 //   --help
 struct AppOptions {
     bool headless = false;
     std::optional<double> exitAfterSeconds;
     std::string snapshotPath;
+    std::string serverUrl;
+    std::string dataDir;
+    std::string tracePath;
+    std::vector<std::string> presses;
     bool help = false;
 
     // Parses the arguments after the program name; on a mistake returns nothing and says why in `error`.

@@ -14,6 +14,17 @@ TEST(AppOptionsTest, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(*o->exitAfterSeconds, 2.5);
     EXPECT_EQ(o->snapshotPath, "out.png");
 
+    auto net = AppOptions::Parse(
+        {"--server", "http://127.0.0.1:9000/", "--data-dir", "/tmp/t", "--trace", "t.jsonl"}, error);
+    ASSERT_TRUE(net.has_value()) << error;
+    EXPECT_EQ(net->serverUrl, "http://127.0.0.1:9000");
+    EXPECT_EQ(net->dataDir, "/tmp/t");
+    EXPECT_EQ(net->tracePath, "t.jsonl");
+
+    auto presses = AppOptions::Parse({"--press", "GuestButton,,CloseButton"}, error);
+    ASSERT_TRUE(presses.has_value()) << error;
+    EXPECT_EQ(presses->presses, (std::vector<std::string>{"GuestButton", "CloseButton"}));
+
     auto none = AppOptions::Parse({}, error);
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->headless);
@@ -31,6 +42,11 @@ TEST(AppOptionsTest, RefusesMistakesSayingWhy) {
         {{"--snapshot"}, "needs a value"},
         {{"--snapshot", ""}, "file name"},
         {{"--fullscreen"}, "unknown option"},
+        {{"--server", "ftp://host"}, "http:// or https://"},
+        {{"--server", "127.0.0.1:9000"}, "http:// or https://"},
+        {{"--data-dir", ""}, "folder"},
+        {{"--trace"}, "needs a value"},
+        {{"--press", ","}, "button names"},
     };
     for (const auto& [args, why] : cases) {
         std::string error;

@@ -2,19 +2,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
+#include "app/EmbeddedServer.h"
 #include "app/FrameLoop.h"
-#include "app/PlaceholderScene.h"
+#include "app/GameScenes.h"
+#include "app/GameSetup.h"
+#include "app/PlatformServices.h"
+#include "app/ScriptedPresses.h"
+#include "app/TraceWriter.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Exception.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/device/Application.h"
+#include "engine/device/Prefs.h"
+#include "engine/device/SqlitePrefsStore.h"
+#include "engine/net/CurlHttpTransport.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderPhaseHook.h"
 #include "engine/render/SdlWindowRenderer.h"
 #include "engine/render/TtfGlyphMetrics.h"
 #include "engine/time/Clock.h"
+#include "server/assets/AssetLoader.h"
+#include "server/bootstrap/Bootstrapper.h"
 
 namespace Tovu::App {
 
@@ -39,6 +54,23 @@ std::unique_ptr<SdlWindowRenderer> OpenWindow(Engine::Engine& engine) {
     }
 }
 
+// The version this build reports to the game server.
+constexpr const char* kGameVersion = "1.0.0";
+
+// "127.0.0.1:8080" from "http://127.0.0.1:8080/api" (the default port of the scheme when none is given).
+std::string HostAndPort(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        return {};
+    }
+    std::string rest = url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find('/'));
+    if (rest.find(':') == std::string::npos) {
+        rest += url.rfind("https", 0) == 0 ? ":443" : ":80";
+    }
+    return rest;
+}
+
 bool WriteSnapshot(const std::string& path) {
     try {
         OffscreenRenderer offscreen;
@@ -55,7 +87,51 @@ bool WriteSnapshot(const std::string& path) {
 }
 }  // namespace
 
+std::filesystem::path GameApp::DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg == '/') {
+        return std::filesystem::path(xdg) / "tovu";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home == '/') {
+        return std::filesystem::path(home) / ".local" / "share" / "tovu";
+    }
+    return std::filesystem::current_path() / ".tovu";
+}
+
 int GameApp::Run(const AppOptions& options) {
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "tovu: cannot use the data folder %s: %s\n", dataDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    const std::filesystem::path resources = GameSetup::ResourcesDir();
+
+    std::unique_ptr<TraceWriter> trace;
+    std::unique_ptr<EmbeddedServer> embedded;
+    std::string serverUrl = options.serverUrl;
+    try {
+        if (!options.tracePath.empty()) {
+            trace = std::make_unique<TraceWriter>(options.tracePath);
+        }
+        if (serverUrl.empty()) {
+            embedded = std::make_unique<EmbeddedServer>(dataDir / "server", resources / "bundles");
+            serverUrl = embedded->BaseUrl();
+            std::printf("tovu: local server at %s\n", serverUrl.c_str());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tovu: %s\n", e.what());
+        return 1;
+    }
+
+    Prefs::UseStore(std::make_shared<SqlitePrefsStore>((dataDir / "prefs.db").string()));
+    Application::set_version(kGameVersion);
+    GameSetup::Register(resources);
+
     RealClock clock;
     int exitCode = 0;
     {
@@ -64,8 +140,36 @@ int GameApp::Run(const AppOptions& options) {
         if (!TtfGlyphMetrics::Install()) {
             std::fprintf(stderr, "tovu: the fonts are missing; text lays out with stand-in measures\n");
         }
-        PlaceholderScene::Register(engine.scenes().registry());
-        engine.scenes().LoadScene(PlaceholderScene::kName);
+        std::unique_ptr<IHttpTransport> transport = std::make_unique<CurlHttpTransport>();
+        if (trace) {
+            transport = trace->Wrap(std::move(transport));
+        }
+        PlatformSettings platformSettings;
+        platformSettings.serverUrl = serverUrl;
+        platformSettings.dataDir = dataDir;
+        platformSettings.shippedPacksDir = resources / "packs";
+        auto platform =
+            std::make_unique<PlatformServices>(engine, clock, platformSettings, std::move(transport));
+
+        Services::BootstrapEnvironment environment;
+        environment.http = platform->http();
+        environment.serverUrl = serverUrl;
+        environment.remoteConfig = platform->remoteConfig();
+        environment.appleSignIn = platform->appleSignIn();
+        Services::Bootstrapper::Configure(environment);
+
+        GameSceneSettings sceneSettings;
+        sceneSettings.pingAddress = HostAndPort(serverUrl);
+        sceneSettings.trace = trace.get();
+        GameScenes::Register(engine.scenes().registry(), sceneSettings);
+        if (trace) {
+            trace->Attach(engine);
+        }
+        std::unique_ptr<ScriptedPresses> presses;
+        if (!options.presses.empty()) {
+            presses = std::make_unique<ScriptedPresses>(engine, options.presses, trace.get());
+        }
+        engine.scenes().LoadScene(0);
 
         std::unique_ptr<SdlWindowRenderer> window;
         if (!options.headless && HasDisplay()) {
@@ -91,9 +195,22 @@ int GameApp::Run(const AppOptions& options) {
         if (!options.snapshotPath.empty() && !WriteSnapshot(options.snapshotPath)) {
             exitCode = 1;
         }
+        presses.reset();
+        if (trace) {
+            trace->Detach();
+        }
+        // Scenes first (their components still reach the services), then the services, then the hosted
+        // services and the HTTP client under them.
+        engine.scenes().UnloadAll();
+        Services::Bootstrapper::Shutdown();
+        Assets::AssetLoader::Shutdown();
+        Engine::AssetDatabase::Shared().Clear();
         hook.reset();
         window.reset();
+        platform.reset();
     }
+    Prefs::Flush();
+    Prefs::Reset();
     return exitCode;
 }
 

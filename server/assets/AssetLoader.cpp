@@ -88,7 +88,7 @@ std::shared_ptr<AssetLoader> AssetLoader::Instance() {
     return instance;
 }
 
-void AssetLoader::ResetInstanceForTests() {
+void AssetLoader::Shutdown() {
     if (Shared()) {
         Shared()->Dispose();
     }

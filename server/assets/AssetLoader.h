@@ -57,8 +57,11 @@ public:
     // The shared loader, from the built-in resource "AssetLoader" on first use (a default one, with an error
     // line, when the resource is missing).
     static std::shared_ptr<AssetLoader> Instance();
-    // Tests: forget the shared loader (its manager goes with it).
-    static void ResetInstanceForTests();
+    // Forgets the shared loader, its pack manager going with it; the app calls it on the way out, while the
+    // engine and the HTTP client the manager was made with still exist.
+    static void Shutdown();
+    // Tests: the same, between cases.
+    static void ResetInstanceForTests() { Shutdown(); }
 
     // Fetches the pack list from `url` (the settings' url when empty or forced). Resolves at once when
     // already initialised and not forced; while an initialisation runs, a call without force gets its

@@ -110,8 +110,12 @@ std::shared_ptr<ConfigService> ConfigService::CreateWithBuiltInDefaults() {
 std::shared_ptr<ConfigService> ConfigService::Load() {
     RegisterConfigAssetTypes();
     auto& assets = Engine::AssetDatabase::Shared();
-    if (auto service = assets.Load<ConfigService>(Path)) {
-        return service;
+    // Without a resource of its own the service takes the built-in defaults of the key table, quietly: that
+    // is the normal case, not a missing file.
+    if (assets.Has(Path)) {
+        if (auto service = assets.Load<ConfigService>(Path)) {
+            return service;
+        }
     }
     if (assets.IsLoaded(Path)) {
         return nullptr;  // something else sits at the path; the database has said so

@@ -1,0 +1,185 @@
+#include "app/GameScenes.h"
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "app/TraceWriter.h"
+#include "core/events/GameEvent.h"
+#include "core/events/GameEventArg.h"
+#include "core/popups/PopupHolder.h"
+#include "core/views/LabelString.h"
+#include "core/widgets/KeepAcrossScenes.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Destroy.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "flow/lifecycle/AppLifecycleManager.h"
+#include "flow/lifecycle/ErrorHandlingManager.h"
+#include "flow/lifecycle/LoadingManager.h"
+#include "flow/lifecycle/PingManager.h"
+#include "flow/loading/LoadingSceneBuilder.h"
+#include "flow/loading/Preloader.h"
+#include "flow/loading/TovuSceneManager.h"
+#include "server/bootstrap/Bootstrapper.h"
+#include "server/bootstrap/GameModels.h"
+#include "server/bootstrap/SharedAssets.h"
+#include "server/state/StateManager.h"
+
+namespace Tovu::App {
+
+using namespace Tovu::Engine;
+using Services::SharedAssets;
+
+namespace {
+
+constexpr Color kBackground(0.09f, 0.13f, 0.27f);
+
+// Hears a channel while its object is enabled and hands the argument on; the subscription ends with the
+// component, so a process-wide channel never calls into a destroyed one.
+class ChannelBinding : public Behaviour {
+public:
+    std::shared_ptr<Core::Events::GameEventArg> channel;
+    std::function<void(const std::any&)> handler;
+
+protected:
+    void OnEnable() override {
+        if (channel && handler && !subscribed_) {
+            key_ = channel->RegisterListener(handler);
+            subscribed_ = true;
+        }
+    }
+    void OnDisable() override {
+        if (subscribed_) {
+            channel->UnregisterListener(key_);
+            subscribed_ = false;
+        }
+    }
+
+private:
+    DelegateKey key_;
+    bool subscribed_ = false;
+};
+
+template <class T>
+T* Persistent(const char* name, Scene& scene) {
+    return GameObject::Create(name, scene)->AddComponent<T>();
+}
+
+void BuildFirstScene(Scene& scene, const GameSceneSettings& settings) {
+    // First, so that the services exist before the other components of the process wake.
+    Persistent<Loading::Preloader>("Preloader", scene);
+
+    auto* state = Persistent<Services::StateManager>("StateManager", scene);
+    Services::GameModels::Wire(*state);
+    DontDestroyOnLoad(state->gameObject());
+
+    auto* errors = Persistent<Managers::ErrorHandlingManager>("ErrorHandlingManager", scene);
+    errors->restartEvent = SharedAssets::Event(SharedAssets::RestartEvent);
+    errors->versionStatus = SharedAssets::Int(SharedAssets::VersionStatus);
+    errors->stopSoundsEvents = SharedAssets::Event(SharedAssets::StopSoundsEvent);
+    auto* errorChannel = errors->gameObject()->AddComponent<ChannelBinding>();
+    errorChannel->channel = SharedAssets::EventArg(SharedAssets::ErrorEvent);
+    Ref<Managers::ErrorHandlingManager> errorsRef(errors);
+    errorChannel->handler = [errorsRef](const std::any& payload) {
+        if (errorsRef) {
+            errorsRef->HandleErrorEvent(payload);
+        }
+    };
+    if (settings.trace != nullptr) {
+        TraceWriter* trace = settings.trace;
+        errors->ErrorHandled.Add([trace](const Error::ErrorEventArgs& args) { trace->WriteError(args); });
+    }
+
+    auto* ping = Persistent<Managers::PingManager>("PingManager", scene);
+    ping->pingAddress = settings.pingAddress;
+    ping->connectionLostEvent = SharedAssets::Event(SharedAssets::ConnectionLostEvent);
+    ping->connectionReestablishedEvent = SharedAssets::Event(SharedAssets::ConnectionReestablishedEvent);
+
+    auto* lifecycle = Persistent<App::AppLifecycleManager>("AppLifecycleManager", scene);
+    lifecycle->ErrorEvent = SharedAssets::EventArg(SharedAssets::ErrorEvent);
+    lifecycle->restartApp = SharedAssets::Event(SharedAssets::RestartEvent);
+    lifecycle->applicationPausedEvent = SharedAssets::Event(SharedAssets::ApplicationPausedEvent);
+    lifecycle->applicationResumedEvent = SharedAssets::Event(SharedAssets::ApplicationResumedEvent);
+    lifecycle->applicationQuitEvent = SharedAssets::Event(SharedAssets::ApplicationQuitEvent);
+    lifecycle->apiService = Services::Bootstrapper::ApiServiceAsset();
+    DontDestroyOnLoad(lifecycle->gameObject());
+
+    Persistent<Managers::TovuSceneManager>("TovuSceneManager", scene);
+}
+
+void BuildDialogScene(Scene& scene) {
+    Canvas* canvas = UiFactory::CreateCanvas("DialogCanvas", "Default", 100);
+    canvas->gameObject()->set_tag(GameScenes::DialogRootTag);
+    // The dialog scene's roots outlive the loading scene's single-mode load that follows it.
+    canvas->gameObject()->AddComponent<Core::Utils::KeepAcrossScenes>();
+
+    GameObject* holderObject = GameObject::CreateUI("PopupHolder", canvas->transform());
+    UiFactory::Stretch(*holderObject->rectTransform());
+    auto* holder = holderObject->AddComponent<Core::UI::PopupHolder>();
+    Image* tint = UiFactory::CreateImage("Tint", holderObject->transform(), Vec2(), Color(0, 0, 0, 0.6f));
+    UiFactory::Stretch(*tint->rectTransform());
+    tint->gameObject()->SetActive(false);
+    holder->mask = tint->gameObject();
+
+    // The blocking overlay of server waits, above the popups.
+    Canvas* overlayCanvas = UiFactory::CreateCanvas("LoadingCanvas", "Default", 200);
+    overlayCanvas->gameObject()->AddComponent<Core::Utils::KeepAcrossScenes>();
+    auto* loading = overlayCanvas->gameObject()->AddComponent<App::LoadingManager>();
+    Image* overlay =
+        UiFactory::CreateImage("LoadingOverlay", overlayCanvas->transform(), Vec2(), Color(0, 0, 0, 0.45f));
+    UiFactory::Stretch(*overlay->rectTransform());
+    Text* wait =
+        UiFactory::CreateText("LoadingText", overlay->transform(), "<b>Loading...</b>", 40, Vec2(400, 80));
+    wait->set_alignment(TextAnchor::MiddleCenter);
+    overlay->gameObject()->SetActive(false);
+    loading->loadingUI = overlay->gameObject();
+    Ref<App::LoadingManager> loadingRef(loading);
+    auto* starts = overlayCanvas->gameObject()->AddComponent<ChannelBinding>();
+    starts->channel = SharedAssets::EventArg(SharedAssets::StartLoadingEvent);
+    starts->handler = [loadingRef](const std::any& id) {
+        if (loadingRef) {
+            loadingRef->OnStartLoading(id);
+        }
+    };
+    auto* stops = overlayCanvas->gameObject()->AddComponent<ChannelBinding>();
+    stops->channel = SharedAssets::EventArg(SharedAssets::StopLoadingEvent);
+    stops->handler = [loadingRef](const std::any& id) {
+        if (loadingRef) {
+            loadingRef->OnStopLoading(id);
+        }
+    };
+    (void)scene;
+}
+
+void BuildGameScene(Scene& scene) {
+    GameObject* root = GameObject::Create("GameSceneRoot", scene);
+    root->set_tag(GameScenes::GameSceneRootTag);
+    Canvas* canvas = UiFactory::CreateCanvas("GameCanvas", "Default", 0);
+    canvas->transform()->SetParent(root->transform());
+    Image* background = UiFactory::CreateImage("Background", canvas->transform(), Vec2(), kBackground);
+    UiFactory::Stretch(*background->rectTransform());
+    background->set_raycastTarget(false);
+    Text* name = UiFactory::CreateText("PlayerName", canvas->transform(), "", 40, Vec2(500, 80));
+    name->set_alignment(TextAnchor::MiddleCenter);
+    name->rectTransform()->set_anchoredPosition(Vec2(0, 380));
+    auto* label = name->gameObject()->AddComponent<Core::LabelString>();
+    label->txt = name;
+    label->var = SharedAssets::User()->displayName;
+}
+
+}  // namespace
+
+void GameScenes::Register(SceneRegistry& registry, const GameSceneSettings& settings) {
+    registry.Register(FirstScene, 0, [settings](Scene& scene) { BuildFirstScene(scene, settings); });
+    registry.Register(DialogScene, BuildDialogScene);
+    registry.Register(LoadingScene, 1, [](Scene& scene) { Loading::BuildLoadingScene(scene); });
+    registry.Register(GameScene, BuildGameScene);
+}
+
+}  // namespace Tovu::App

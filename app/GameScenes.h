@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/SceneRegistry.h"
+
+namespace Tovu::App {
+
+class TraceWriter;
+
+struct GameSceneSettings {
+    // The game server's "host:port", pinged to watch the connection; empty: no pinging.
+    std::string pingAddress;
+    // Where handled errors are traced; may be null.
+    TraceWriter* trace = nullptr;
+};
+
+// The game's four scenes: the first scene (build index 0) with the preloader and the components that live
+// for the whole process (state manager, error handling, ping, application lifecycle, scene housekeeping),
+// "DialogScene" (the popup holder with its tint, the "DialogRoot", the blocking loading overlay), the loading
+// scene (build index 1) and "GameScene" (what the game scene holds so far: its root and a canvas).
+class GameScenes {
+public:
+    static constexpr const char* FirstScene = "Preloader";
+    static constexpr const char* DialogScene = "DialogScene";
+    static constexpr const char* LoadingScene = "LoadingScene";
+    static constexpr const char* GameScene = "GameScene";
+    static constexpr const char* GameSceneRootTag = "GameSceneRoot";
+    static constexpr const char* DialogRootTag = "DialogRoot";
+
+    static void Register(Engine::SceneRegistry& registry, const GameSceneSettings& settings);
+};
+
+}  // namespace Tovu::App

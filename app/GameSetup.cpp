@@ -1,0 +1,66 @@
+#include "app/GameSetup.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/animation/AnimationBehaviourTypes.h"
+#include "core/events/EventAssetTypes.h"
+#include "core/popups/FrameworkPopupTemplates.h"
+#include "core/popups/PopupService.h"
+#include "core/text/TextAssetTypes.h"
+#include "core/variables/VariableAssetTypes.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetTypeRegistry.h"
+#include "engine/data/DirectoryResourceProvider.h"
+#include "engine/render/ImageAssets.h"
+#include "flow/surfacing/SurfacingPopupTemplates.h"
+#include "server/assets/AssetLoader.h"
+#include "server/bootstrap/GameModels.h"
+#include "server/bootstrap/SharedAssets.h"
+#include "server/config/ConfigService.h"
+#include "server/messages/RecordTypes.h"
+#include "services/analytics/AnalyticsDispatcher.h"
+#include "social/popups/AreYouSurePopupTemplates.h"
+
+namespace Tovu::App {
+
+std::filesystem::path GameSetup::ResourcesDir() {
+    const char* own = std::getenv("TOVU_RESOURCES_DIR");
+    if (own != nullptr && *own != '\0') {
+        return own;
+    }
+    return TOVU_BUILT_RESOURCES_DIR;
+}
+
+void GameSetup::Register(const std::filesystem::path& resources) {
+    Engine::AssetDatabase::Shared().SetProvider(
+        std::make_shared<Engine::DirectoryResourceProvider>(resources));
+    auto& types = Engine::AssetTypeRegistry::Shared();
+    Server::RegisterRecordTypes();
+    if (!types.Has("IntVar")) {
+        Core::RegisterVariableAssetTypes(types);
+    }
+    if (!types.Has("GameEvent")) {
+        Core::Events::RegisterEventAssetTypes(types);
+    }
+    Core::RegisterTextAssetTypes(types);
+    Engine::AudioClip::RegisterFileLoaders(types);
+    Engine::ImageAssets::RegisterFileLoaders(types);
+    Engine::AnimatorController::RegisterAssetType(types);
+    Core::Animations::RegisterAnimationBehaviourTypes();
+    UI::RegisterPopupAssetTypes(types);
+    Services::RegisterConfigAssetTypes(types);
+    Analytics::Services::RegisterAnalyticsAssetTypes(types);
+    Assets::AssetLoader::RegisterAssetType(types);
+    Services::SharedAssets::RegisterAssetTypes();
+
+    UI::RegisterFrameworkPopupTemplates();
+    Surfacing::RegisterSurfacingPopupTemplates(Services::SharedAssets::User());
+    Social::RegisterAreYouSurePopupTemplates(
+        Services::SharedAssets::Model<Core::VarType<Rewards::RewardItemList>>(
+            Services::GameModels::FbConnectRewardsModel));
+}
+
+}  // namespace Tovu::App

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace Tovu::App {
+
+class TraceWriter;
+
+// For scripted runs (--press): presses buttons by their object names, in order, each as soon as a button of
+// that name is active and can be pressed, and traces {"event": "pressed", "button"} for each.
+class ScriptedPresses {
+public:
+    ScriptedPresses(Engine::Engine& engine, std::vector<std::string> names, TraceWriter* trace);
+    ~ScriptedPresses();
+    ScriptedPresses(const ScriptedPresses&) = delete;
+    ScriptedPresses& operator=(const ScriptedPresses&) = delete;
+
+    bool done() const { return next_ >= names_.size(); }
+
+private:
+    void Step();
+
+    Engine::Engine& engine_;
+    std::vector<std::string> names_;
+    TraceWriter* trace_;
+    std::size_t next_ = 0;
+    Engine::Engine::HandlerId handler_ = 0;
+};
+
+}  // namespace Tovu::App

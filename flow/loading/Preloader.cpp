@@ -1,0 +1,20 @@
+#include "flow/loading/Preloader.h"
+
+#include "engine/scene/SceneManager.h"
+#include "server/bootstrap/Bootstrapper.h"
+
+namespace Tovu::Loading {
+
+void Preloader::Awake() {
+    // Runs its work once per process: a second preloader (the first scene opened again) only reloads.
+    Services::Bootstrapper::Initialize();
+    Load();
+}
+
+void Preloader::Load() {
+    auto& scenes = Engine::SceneManager::Instance();
+    scenes.LoadScene(DialogSceneName, Engine::LoadSceneMode::Additive);
+    scenes.LoadScene(LoadingSceneBuildIndex, Engine::LoadSceneMode::Single);
+}
+
+}  // namespace Tovu::Loading

@@ -1,0 +1,94 @@
+// The first scene's preloader and the persistent scene manager's unload of unreferenced assets.
+#include <gtest/gtest.h>
+
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DirectoryResourceProvider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/EngineHarness.h"
+#include "flow/loading/Preloader.h"
+#include "flow/loading/TovuSceneManager.h"
+#include "server/bootstrap/Bootstrapper.h"
+
+namespace Tovu::Loading {
+namespace {
+
+using Engine::LoadSceneMode;
+
+class SceneHousekeepingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Services::Bootstrapper::ResetForTests();
+        auto& registry = h.scenes().registry();
+        registry.Register("Boot", 0, [this](Engine::Scene&) {
+            Engine::GameObject::Create("Preloader")->AddComponent<Preloader>();
+            ++bootLoads;
+        });
+        registry.Register("DialogScene", [this](Engine::Scene&) { ++dialogLoads; });
+        registry.Register("LoadingScene", 1, [this](Engine::Scene&) { ++loadingLoads; });
+        registry.Register("GameScene", [](Engine::Scene&) {});
+    }
+    void TearDown() override {
+        Services::Bootstrapper::ResetForTests();
+        Engine::AssetDatabase::Shared().Clear();
+    }
+
+    int Unloads() { return h.scenes().unusedAssetsUnloadRequests(); }
+    void AddSceneManager() {
+        Engine::GameObject::Create("SceneManager", h.scene())->AddComponent<Managers::TovuSceneManager>();
+    }
+
+    Engine::EngineHarness h;
+    int bootLoads = 0;
+    int dialogLoads = 0;
+    int loadingLoads = 0;
+};
+
+TEST_F(SceneHousekeepingTest, ThePreloaderBootstrapsThenRequestsTheDialogAndLoadingScenes) {
+    ASSERT_FALSE(Services::Bootstrapper::Initialized());
+    // The bootstrapper's services load from the game's built-in resources.
+    Engine::AssetDatabase::Shared().SetProvider(
+        std::make_shared<Engine::DirectoryResourceProvider>(TOVU_RESOURCES_DIR));
+    h.scenes().LoadScene(0, LoadSceneMode::Single);
+    h.Tick();
+    EXPECT_EQ(bootLoads, 1);
+    EXPECT_TRUE(Services::Bootstrapper::Initialized());
+    EXPECT_EQ(dialogLoads, 0) << "plain requests: they take effect at the next frame";
+    h.Tick();
+    EXPECT_EQ(dialogLoads, 1);
+    EXPECT_EQ(loadingLoads, 1);
+    // The loading scene's single load replaced everything, the dialog scene included; the dialog scene's
+    // roots are kept by their own keeper, which is not part of these scenes.
+    EXPECT_NE(h.scenes().GetSceneByName("LoadingScene"), nullptr);
+    EXPECT_EQ(h.scenes().GetSceneByName("Boot"), nullptr);
+}
+
+TEST_F(SceneHousekeepingTest, OnlyTheLoadingScenesUnloadFreesUnusedAssetsOncePerUnload) {
+    AddSceneManager();
+    AddSceneManager();  // a second instance must not double the requests
+    h.Tick();
+    h.scenes().LoadScene("LoadingScene", LoadSceneMode::Single);
+    h.Tick();
+    ASSERT_EQ(h.scenes().GetSceneByName("TestScene"), nullptr);
+    h.scenes().LoadScene("GameScene", LoadSceneMode::Additive);
+    h.Tick();
+    (void)h.scenes().UnloadSceneAsync("LoadingScene");
+    h.Tick();
+    EXPECT_EQ(Unloads(), 1);
+    (void)h.scenes().UnloadSceneAsync("GameScene");
+    h.Tick();
+    EXPECT_EQ(Unloads(), 1) << "the game scene's unload frees nothing";
+
+    // A restart loads the loading scene again; its unload at the end asks once more.
+    h.scenes().LoadScene("LoadingScene", LoadSceneMode::Single);
+    h.Tick();
+    EXPECT_EQ(Unloads(), 1);
+    (void)h.scenes().UnloadSceneAsync("LoadingScene");
+    h.Tick();
+    EXPECT_EQ(Unloads(), 2);
+    EXPECT_EQ(h.scenes().FindObjectsOfType<Managers::TovuSceneManager>().size(), 2u)
+        << "both survived the scene changes";
+}
+
+}  // namespace
+}  // namespace Tovu::Loading

@@ -1,0 +1,109 @@
+#include "server/bootstrap/SharedAssets.h"
+
+#include <string>
+
+#include "core/events/EventAssetTypes.h"
+#include "core/variables/VariableAssetTypes.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetTypeRegistry.h"
+
+namespace Tovu::Services {
+
+namespace {
+
+// The object under `path`: the built-in resource when there is one, else `make()` filed under the path, so
+// every later Load of the path finds the same object.
+template <class T, class Make>
+std::shared_ptr<T> Shared(const std::string& path, Make make) {
+    auto& database = Engine::AssetDatabase::Shared();
+    if (!database.IsLoaded(path)) {
+        if (database.Has(path)) {
+            return database.Load<T>(path);
+        }
+        std::shared_ptr<T> made = make();
+        made->set_name(path);
+        database.Register(path, made);
+        return made;
+    }
+    return database.Load<T>(path);
+}
+
+template <class T>
+std::shared_ptr<T> Shared(const std::string& path) {
+    return Shared<T>(path, [] { return std::make_shared<T>(); });
+}
+
+}  // namespace
+
+void SharedAssets::RegisterAssetTypes() {
+    auto& registry = Engine::AssetTypeRegistry::Shared();
+    if (!registry.Has("GameEvent")) {
+        Core::Events::RegisterEventAssetTypes(registry);
+    }
+    if (!registry.Has("IntVar")) {
+        Core::RegisterVariableAssetTypes(registry);
+    }
+    if (!registry.Has("DictionaryConfig")) {
+        Dictionary::DictionaryConfig::RegisterAssetType(registry);
+    }
+}
+
+std::shared_ptr<Core::Events::GameEvent> SharedAssets::Event(const char* path) {
+    RegisterAssetTypes();
+    return Shared<Core::Events::GameEvent>(path);
+}
+
+std::shared_ptr<Core::Events::GameEventArg> SharedAssets::EventArg(const char* path) {
+    RegisterAssetTypes();
+    return Shared<Core::Events::GameEventArg>(path);
+}
+
+std::shared_ptr<Core::IntVar> SharedAssets::Int(const char* path) {
+    RegisterAssetTypes();
+    if (std::string(path) == GuestAvatarIndex) {
+        return UserPrefs()->guestIconsIndex;
+    }
+    return Shared<Core::IntVar>(path);
+}
+
+std::shared_ptr<Core::StringVar> SharedAssets::String(const char* path) {
+    RegisterAssetTypes();
+    if (std::string(path) == GuestName) {
+        return UserPrefs()->guestName;
+    }
+    return Shared<Core::StringVar>(path);
+}
+
+std::shared_ptr<Core::DateTimeVar> SharedAssets::DateTime(const char* path) {
+    RegisterAssetTypes();
+    return Shared<Core::DateTimeVar>(path);
+}
+
+std::shared_ptr<User::UserPrefsConfig> SharedAssets::UserPrefs() {
+    return Shared<User::UserPrefsConfig>(UserPrefsConfigPath);
+}
+
+std::shared_ptr<User::UserModel> SharedAssets::User() {
+    return Shared<User::UserModel>(UserModelPath,
+                                   [] { return std::make_shared<User::UserModel>(UserPrefs()->guestName); });
+}
+
+std::shared_ptr<User::ScreenStateData> SharedAssets::ScreenState() {
+    return Shared<User::ScreenStateData>(ScreenStateDataPath);
+}
+
+std::shared_ptr<Dictionary::DictionaryConfig> SharedAssets::Texts() {
+    RegisterAssetTypes();
+    auto texts = Shared<Dictionary::DictionaryConfig>(TextsDictionary);
+    texts->storedSettingsKey = Dictionary::DictionaryConfig::StoredSettingsKey;
+    return texts;
+}
+
+std::shared_ptr<Dictionary::DictionaryConfig> SharedAssets::CardsTexts() {
+    RegisterAssetTypes();
+    auto texts = Shared<Dictionary::DictionaryConfig>(CardsDictionary);
+    texts->storedSettingsKey = Dictionary::DictionaryConfig::CardsStoredSettingsKey;
+    return texts;
+}
+
+}  // namespace Tovu::Services

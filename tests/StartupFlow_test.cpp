@@ -1,0 +1,174 @@
+// The game's real start-up in one process, against the local server started in-process: the first scene,
+// the bootstrapper with every service, the dialog and loading scenes, remote configuration, the login view,
+// the guest sign-in through the real sign-in service, and the game scene; then a second start of the "same
+// device" (the stored settings kept) that resumes the sign-in instead of making an account.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameScenes.h"
+#include "app/GameSetup.h"
+#include "app/PlatformServices.h"
+#include "app/ScriptedPresses.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/device/MemoryPrefsStore.h"
+#include "engine/device/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/EngineHarness.h"
+#include "flow/loading/LoadingController.h"
+#include "server/assets/AssetLoader.h"
+#include "server/bootstrap/Bootstrapper.h"
+#include "server/bootstrap/SharedAssets.h"
+#include "server/user/UserManager.h"
+#include "testserver/Server.h"
+
+namespace Tovu::App {
+namespace {
+
+class StartupFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestServer::Server::Options options;
+        options.secret = "startup-flow-tests-local-server-secret";
+        options.seed = 11;
+        server_ = std::make_unique<TestServer::Server>(options);
+        server_->Start();
+        dataDir_ = std::filesystem::path(::testing::TempDir()) /
+                   ("tovu-startup-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir_);
+    }
+    void TearDown() override {
+        server_->Stop();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    // One start of the game: its own engine and services over the device's stored settings, which outlive it.
+    struct Start {
+        Engine::EngineHarness h;
+        std::unique_ptr<PlatformServices> platform;
+        std::unique_ptr<ScriptedPresses> presses;
+        std::vector<std::string> loaded;
+        std::vector<std::string> requests;
+
+        Start(const std::string& serverUrl, const std::filesystem::path& dataDir,
+              const std::shared_ptr<Engine::MemoryPrefsStore>& device, std::vector<std::string> press) {
+            Services::Bootstrapper::ResetForTests();
+            Loading::LoadingController::ResetStateForTests();
+            Assets::AssetLoader::ResetInstanceForTests();
+            Engine::Prefs::UseStore(device);
+            GameSetup::Register(GameSetup::ResourcesDir());
+            PlatformSettings settings;
+            settings.serverUrl = serverUrl;
+            settings.dataDir = dataDir;
+            platform = std::make_unique<PlatformServices>(h.engine(), h.clock, settings);
+            Services::BootstrapEnvironment env;
+            env.http = platform->http();
+            env.serverUrl = serverUrl;
+            env.remoteConfig = platform->remoteConfig();
+            env.appleSignIn = platform->appleSignIn();
+            Services::Bootstrapper::Configure(env);
+            GameScenes::Register(h.scenes().registry(), GameSceneSettings{});
+            h.scenes().sceneLoaded().Add(
+                [this](Engine::Scene& scene, Engine::LoadSceneMode) { loaded.push_back(scene.name()); });
+            if (!press.empty()) {
+                presses = std::make_unique<ScriptedPresses>(h.engine(), std::move(press), nullptr);
+            }
+            h.scenes().LoadScene(0);
+        }
+        ~Start() {
+            presses.reset();
+            h.scenes().UnloadAll();
+            Services::Bootstrapper::ResetForTests();
+            Assets::AssetLoader::ResetInstanceForTests();
+            platform.reset();
+        }
+
+        // Frames of 1/60 s until `done`, each waiting up to 5 ms for the server's replies; false when it
+        // has not happened within `gameSeconds` of game time or 20 s of real time.
+        template <class Pred>
+        bool RunUntil(Pred done, double gameSeconds) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            const int frames = static_cast<int>(gameSeconds * 60);
+            for (int i = 0; i < frames && !done(); ++i) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    return false;
+                }
+                platform->http()->Poll(5);
+                h.Tick();
+            }
+            return done();
+        }
+
+        bool InGame() const {
+            const auto* game = Engine::GameObject::FindWithTag(GameScenes::GameSceneRootTag);
+            return game != nullptr &&
+                   Loading::LoadingController::state == Loading::LoadingController::State::InGame;
+        }
+    };
+
+    std::unique_ptr<TestServer::Server> server_;
+    std::filesystem::path dataDir_;
+    std::shared_ptr<Engine::MemoryPrefsStore> device_ = std::make_shared<Engine::MemoryPrefsStore>();
+};
+
+TEST_F(StartupFlowTest, ANewGuestReachesTheGameSceneAndTheNextStartResumesTheSameAccount) {
+    std::string firstUid;
+    {
+        Start first(server_->BaseUrl(), dataDir_, device_, {"GuestButton", "GuestButton"});
+        ASSERT_TRUE(first.RunUntil([&] { return first.InGame(); }, 30)) << "the guest never reached the game";
+        EXPECT_EQ(first.loaded, (std::vector<std::string>{GameScenes::FirstScene, GameScenes::DialogScene,
+                                                          GameScenes::LoadingScene, GameScenes::GameScene}));
+        EXPECT_EQ(Services::SharedAssets::Int(Services::SharedAssets::LoadingProgress)->value, 100);
+        auto users = Services::ServiceLocator::GetS<Managers::UserManager>();
+        ASSERT_NE(users, nullptr);
+        EXPECT_TRUE(users->IsLoggedIn());
+        EXPECT_TRUE(users->IsGuestLoggedIn());
+        EXPECT_TRUE(users->IsNewUser());
+        // The state manager wrote the sign-in reply into the player model.
+        EXPECT_FALSE(Services::SharedAssets::User()->ActiveCovelId().empty());
+        ASSERT_NE(first.platform->auth()->currentUser(), nullptr);
+        firstUid = first.platform->auth()->currentUser()->uid;
+        // The loading scene went once the game scene had taken over.
+        first.RunUntil([] { return false; }, 0.5);
+        EXPECT_EQ(Engine::GameObject::Find("LoadingController"), nullptr);
+    }
+    {
+        Start second(server_->BaseUrl(), dataDir_, device_, {});
+        ASSERT_TRUE(second.RunUntil([&] { return second.InGame(); }, 30))
+            << "the stored sign-in was not resumed";
+        auto users = Services::ServiceLocator::GetS<Managers::UserManager>();
+        ASSERT_NE(users, nullptr);
+        EXPECT_TRUE(users->IsLoggedIn());
+        EXPECT_FALSE(users->IsNewUser());
+        ASSERT_NE(second.platform->auth()->currentUser(), nullptr);
+        EXPECT_EQ(second.platform->auth()->currentUser()->uid, firstUid);
+    }
+}
+
+TEST_F(StartupFlowTest, WithNobodySignedInTheLoginViewWaitsForThePlayer) {
+    Start start(server_->BaseUrl(), dataDir_, device_, {});
+    ASSERT_TRUE(start.RunUntil(
+        [] {
+            const auto* guest = Engine::GameObject::Find("GuestButton");
+            return guest != nullptr && guest->activeInHierarchy();
+        },
+        10));
+    EXPECT_EQ(Services::SharedAssets::Int(Services::SharedAssets::LoadingProgress)->value, 100);
+    // Nobody presses anything: the game stays at the login view.
+    start.RunUntil([] { return false; }, 3);
+    EXPECT_FALSE(start.InGame());
+    auto users = Services::ServiceLocator::GetS<Managers::UserManager>();
+    ASSERT_NE(users, nullptr);
+    EXPECT_FALSE(users->IsLoggedIn());
+}
+
+}  // namespace
+}  // namespace Tovu::App
