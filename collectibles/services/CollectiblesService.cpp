@@ -9,6 +9,7 @@
 #include "core/variables/VariableAssetTypes.h"
 #include "covel/services/ICovelService.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "engine/data/JsonParseError.h"
 #include "engine/data/PathValidator.h"
 #include "server/assets/CovelAssetsService.h"
@@ -27,49 +28,18 @@ using Engine::Promise;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> LoadReference(const Engine::JsonValue& json, const char* member) {
-    const Engine::JsonValue* value = Engine::Detail::FindMember(json, member);
-    if (value == nullptr || value->is_null()) {
-        return nullptr;
-    }
-    if (!value->is_string()) {
-        throw Engine::JsonParseError(member, "expected the resource path of an asset");
-    }
-    return Engine::AssetDatabase::Shared().Load<T>(value->get<std::string>());
-}
-
-// The shared object under `path`: the one already loaded, else the built-in resource, else a new one filed
-// under the path so that every later holder of the path shares it.
-template <class T>
-std::shared_ptr<T> SharedOrNew(const std::string& path) {
-    auto& database = Engine::AssetDatabase::Shared();
-    if (database.IsLoaded(path)) {
-        return database.Load<T>(path);
-    }
-    const auto& provider = database.provider();
-    if (provider && provider->Exists(path)) {
-        if (auto loaded = database.Load<T>(path)) {
-            return loaded;
-        }
-    }
-    auto made = std::make_shared<T>();
-    made->set_name(path);
-    database.Register(path, made);
-    return made;
-}
-
 void ReadServiceAsset(Engine::Object& asset, const Engine::JsonValue& json) {
     auto& service = static_cast<CollectiblesService&>(asset);
     if (const auto* key = Engine::Detail::FindMember(json, "configKey"); key != nullptr && key->is_string()) {
         service.configKey = key->get<std::string>();
     }
-    service.dictionaryConfig = LoadReference<Dictionary::DictionaryConfig>(json, "dictionaryConfig");
+    service.dictionaryConfig =
+        Engine::AssetReference::Read<Dictionary::DictionaryConfig>(json, "dictionaryConfig");
     service.claimableRewardsModel =
-        LoadReference<Rewards::ClaimableRewardsListModel>(json, "claimableRewardsModel");
-    service.albumModel = LoadReference<Collectibles::AlbumModel>(json, "albumModel");
-    service.packsModel = LoadReference<Collectibles::PacksModel>(json, "packsModel");
-    service.tokensModel = LoadReference<Collectibles::TokensModel>(json, "tokensModel");
+        Engine::AssetReference::Read<Rewards::ClaimableRewardsListModel>(json, "claimableRewardsModel");
+    service.albumModel = Engine::AssetReference::Read<Collectibles::AlbumModel>(json, "albumModel");
+    service.packsModel = Engine::AssetReference::Read<Collectibles::PacksModel>(json, "packsModel");
+    service.tokensModel = Engine::AssetReference::Read<Collectibles::TokensModel>(json, "tokensModel");
 }
 
 std::shared_ptr<IConfigService> Configuration() {
@@ -108,22 +78,23 @@ std::shared_ptr<CollectiblesService> CollectiblesService::Load() {
         return nullptr;
     }
     if (!service->dictionaryConfig) {
-        service->dictionaryConfig = SharedOrNew<Dictionary::DictionaryConfig>(kDictionaryPath);
+        service->dictionaryConfig =
+            Engine::AssetReference::Shared<Dictionary::DictionaryConfig>(kDictionaryPath);
     }
     // The album table keeps its saved copy apart from the main table's.
     service->dictionaryConfig->storedSettingsKey = Dictionary::DictionaryConfig::CardsStoredSettingsKey;
     if (!service->claimableRewardsModel) {
         service->claimableRewardsModel =
-            SharedOrNew<Rewards::ClaimableRewardsListModel>(kClaimableRewardsPath);
+            Engine::AssetReference::Shared<Rewards::ClaimableRewardsListModel>(kClaimableRewardsPath);
     }
     if (!service->albumModel) {
-        service->albumModel = SharedOrNew<Collectibles::AlbumModel>(kAlbumModelPath);
+        service->albumModel = Engine::AssetReference::Shared<Collectibles::AlbumModel>(kAlbumModelPath);
     }
     if (!service->packsModel) {
-        service->packsModel = SharedOrNew<Collectibles::PacksModel>(kPacksModelPath);
+        service->packsModel = Engine::AssetReference::Shared<Collectibles::PacksModel>(kPacksModelPath);
     }
     if (!service->tokensModel) {
-        service->tokensModel = SharedOrNew<Collectibles::TokensModel>(kTokensModelPath);
+        service->tokensModel = Engine::AssetReference::Shared<Collectibles::TokensModel>(kTokensModelPath);
     }
     return service;
 }

@@ -8,6 +8,7 @@
 #include "core/variables/VariableAssetTypes.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "engine/data/JsonParseError.h"
 #include "server/assets/CovelAssetsService.h"
 #include "server/data/ClaimSource.h"
@@ -21,59 +22,17 @@ using Engine::Promise;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> LoadReference(const Engine::JsonValue& json, const char* member) {
-    const Engine::JsonValue* value = Engine::Detail::FindMember(json, member);
-    if (value == nullptr || value->is_null()) {
-        return nullptr;
-    }
-    if (!value->is_string()) {
-        throw Engine::JsonParseError(member, "expected the resource path of an asset");
-    }
-    return Engine::AssetDatabase::Shared().Load<T>(value->get<std::string>());
-}
-
-// The shared object under `path`: the one already loaded, else the built-in resource, else a new one filed
-// under the path so that every later holder of the path shares it.
-template <class T>
-std::shared_ptr<T> SharedOrNew(const std::string& path) {
-    auto& database = Engine::AssetDatabase::Shared();
-    if (database.IsLoaded(path)) {
-        return database.Load<T>(path);
-    }
-    const auto& provider = database.provider();
-    if (provider && provider->Exists(path)) {
-        if (auto loaded = database.Load<T>(path)) {
-            return loaded;
-        }
-    }
-    auto made = std::make_shared<T>();
-    made->set_name(path);
-    database.Register(path, made);
-    return made;
-}
-
-// The shared object under `path` when it already exists (loaded, or a built-in resource); null otherwise.
-// The player model is made by whoever owns it (with its shared parts); this service never makes its own.
-template <class T>
-std::shared_ptr<T> SharedIfPresent(const std::string& path) {
-    auto& database = Engine::AssetDatabase::Shared();
-    const auto& provider = database.provider();
-    if (database.IsLoaded(path) || (provider && provider->Exists(path))) {
-        return database.Load<T>(path);
-    }
-    return nullptr;
-}
-
 void ReadCovelServiceAsset(Engine::Object& asset, const Engine::JsonValue& json) {
     auto& service = static_cast<CovelService&>(asset);
     service.claimableRewardsModel =
-        LoadReference<Rewards::ClaimableRewardsListModel>(json, "claimableRewardsModel");
-    service.userModel = LoadReference<User::UserModel>(json, "userModel");
-    service.nextLootTarget = LoadReference<User::NextLootModel>(json, "nextLootTarget");
-    service.dictionaryConfig = LoadReference<Dictionary::DictionaryConfig>(json, "dictionaryConfig");
-    service.toggleTopBarEvent = LoadReference<Core::Events::GameEventArg>(json, "toggleTopBarEvent");
-    service.covelsConfig = LoadReference<User::CovelsMapConfig>(json, "covelsConfig");
+        Engine::AssetReference::Read<Rewards::ClaimableRewardsListModel>(json, "claimableRewardsModel");
+    service.userModel = Engine::AssetReference::Read<User::UserModel>(json, "userModel");
+    service.nextLootTarget = Engine::AssetReference::Read<User::NextLootModel>(json, "nextLootTarget");
+    service.dictionaryConfig =
+        Engine::AssetReference::Read<Dictionary::DictionaryConfig>(json, "dictionaryConfig");
+    service.toggleTopBarEvent =
+        Engine::AssetReference::Read<Core::Events::GameEventArg>(json, "toggleTopBarEvent");
+    service.covelsConfig = Engine::AssetReference::Read<User::CovelsMapConfig>(json, "covelsConfig");
 }
 
 void LogCacheFailure(const std::string& bundleId, const std::exception_ptr& e) {
@@ -83,7 +42,7 @@ void LogCacheFailure(const std::string& bundleId, const std::exception_ptr& e) {
 }  // namespace
 
 std::shared_ptr<User::UserModel> CovelService::Player() const {
-    return userModel ? userModel : SharedIfPresent<User::UserModel>(kUserModelPath);
+    return userModel ? userModel : Engine::AssetReference::IfPresent<User::UserModel>(kUserModelPath);
 }
 
 void RegisterCovelServiceAssetTypes(Engine::AssetTypeRegistry& registry) {
@@ -115,17 +74,18 @@ std::shared_ptr<CovelService> CovelService::Load() {
         return nullptr;
     }
     if (!service->userModel) {
-        service->userModel = SharedIfPresent<User::UserModel>(kUserModelPath);
+        service->userModel = Engine::AssetReference::IfPresent<User::UserModel>(kUserModelPath);
     }
     if (!service->claimableRewardsModel) {
         service->claimableRewardsModel =
-            SharedOrNew<Rewards::ClaimableRewardsListModel>(kClaimableRewardsPath);
+            Engine::AssetReference::Shared<Rewards::ClaimableRewardsListModel>(kClaimableRewardsPath);
     }
     if (!service->nextLootTarget) {
-        service->nextLootTarget = SharedOrNew<User::NextLootModel>(kNextLootPath);
+        service->nextLootTarget = Engine::AssetReference::Shared<User::NextLootModel>(kNextLootPath);
     }
     if (!service->dictionaryConfig) {
-        service->dictionaryConfig = SharedOrNew<Dictionary::DictionaryConfig>(kDictionaryPath);
+        service->dictionaryConfig =
+            Engine::AssetReference::Shared<Dictionary::DictionaryConfig>(kDictionaryPath);
     }
     return service;
 }

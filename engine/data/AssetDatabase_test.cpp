@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/AssetReference.h"
 #include "engine/data/MemoryResourceProvider.h"
 #include "engine/device/Console.h"
 
@@ -79,6 +80,44 @@ TEST_F(AssetDatabaseTest, HasTellsAResourceFromNoneWithoutLoadingOrWarning) {
     db.Register("Vars/Made", made);
     EXPECT_TRUE(db.Has("Vars/Made"));
     EXPECT_TRUE(log.Texts(LogType::Warning).empty());
+}
+
+// Shared references go through the process-wide database.
+class AssetReferenceTest : public AssetDatabaseTest {
+protected:
+    void SetUp() override {
+        AssetDatabaseTest::SetUp();
+        AssetTypeRegistry::Shared().Register<IntVar>("IntVar");
+        AssetDatabase::Shared().Clear();
+        AssetDatabase::Shared().SetProvider(files);
+    }
+    void TearDown() override {
+        AssetDatabase::Shared().Clear();
+        AssetDatabase::Shared().SetProvider(nullptr);
+    }
+};
+
+TEST_F(AssetReferenceTest, SharedTakesTheResourceElseMakesOneObjectForThePath) {
+    auto gold = AssetReference::Shared<IntVar>("Vars/Gold");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->value, 10) << "the built-in resource, not a fresh object";
+    auto made = AssetReference::Shared<IntVar>("Vars/Made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name(), "Vars/Made");
+    EXPECT_EQ(AssetReference::Shared<IntVar>("Vars/Made"), made);
+    EXPECT_EQ(AssetDatabase::Shared().Load<IntVar>("Vars/Made"), made);
+    EXPECT_EQ(AssetReference::IfPresent<IntVar>("Vars/Never"), nullptr);
+    EXPECT_FALSE(AssetDatabase::Shared().IsLoaded("Vars/Never"));
+}
+
+TEST_F(AssetReferenceTest, ReadFollowsAMemberPathAndRefusesAnythingButText) {
+    const JsonValue json = ParseJsonText(R"({"gold": "Vars/Gold", "none": null, "bad": 3})");
+    auto gold = AssetReference::Read<IntVar>(json, "gold");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->value, 10);
+    EXPECT_EQ(AssetReference::Read<IntVar>(json, "none"), nullptr);
+    EXPECT_EQ(AssetReference::Read<IntVar>(json, "missing"), nullptr);
+    EXPECT_THROW(AssetReference::Read<IntVar>(json, "bad"), JsonParseError);
 }
 
 TEST_F(AssetDatabaseTest, WrongTypeGivesNullWithAnErrorAndKeepsTheAsset) {

@@ -19,6 +19,7 @@
 #include "server/user/UserManager.h"
 #include "services/analytics/AnalyticEvent.h"
 #include "services/analytics/AnalyticsDispatcher.h"
+#include "services/analytics/AnalyticsEventFactory.h"
 
 namespace Tovu::Managers {
 
@@ -29,29 +30,6 @@ using Services::ServiceLocator;
 namespace {
 
 ErrorHandlingManager* g_instance = nullptr;
-
-// The failure's own message: what the player-facing analytics report as "error_message".
-std::string MessageOf(const std::exception_ptr& e) {
-    if (!e) {
-        return {};
-    }
-    try {
-        std::rethrow_exception(e);
-    } catch (const Engine::Exception& failure) {
-        return failure.Message();
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-        return Engine::DescribeException(e);
-    }
-}
-
-// The "error_event" analytics event of a handled failure.
-std::shared_ptr<Analytics::Events::AnalyticEvent> CreateErrorEvent(const std::exception_ptr& e) {
-    auto event = std::make_shared<Analytics::Events::AnalyticEvent>("error_event");
-    event->AddData("error_message", MessageOf(e));
-    return event;
-}
 
 template <class E>
 bool IsOrWraps(const std::exception_ptr& e) {
@@ -135,7 +113,7 @@ void ErrorHandlingManager::HandleErrorWithArgs(const ErrorEventArgs& eventArgs) 
         return;
     }
     if (auto analytics = ServiceLocator::TryGetS<Analytics::Services::AnalyticsDispatcher>()) {
-        analytics->SendAnalyticEvent(CreateErrorEvent(exception));
+        analytics->SendAnalyticEvent(Analytics::Events::AnalyticsEventFactory::CreateErrorEvent(exception));
     }
     PrintException(exception);
 

@@ -4,33 +4,21 @@
 
 #include "core/events/EventAssetTypes.h"
 #include "core/variables/VariableAssetTypes.h"
-#include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "engine/data/AssetTypeRegistry.h"
 
 namespace Tovu::Services {
 
 namespace {
 
-// The object under `path`: the built-in resource when there is one, else `make()` filed under the path, so
-// every later Load of the path finds the same object.
 template <class T, class Make>
 std::shared_ptr<T> Shared(const std::string& path, Make make) {
-    auto& database = Engine::AssetDatabase::Shared();
-    if (!database.IsLoaded(path)) {
-        if (database.Has(path)) {
-            return database.Load<T>(path);
-        }
-        std::shared_ptr<T> made = make();
-        made->set_name(path);
-        database.Register(path, made);
-        return made;
-    }
-    return database.Load<T>(path);
+    return Engine::AssetReference::Shared<T>(path, make);
 }
 
 template <class T>
 std::shared_ptr<T> Shared(const std::string& path) {
-    return Shared<T>(path, [] { return std::make_shared<T>(); });
+    return Engine::AssetReference::Shared<T>(path);
 }
 
 }  // namespace

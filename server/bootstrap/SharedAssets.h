@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
@@ -57,14 +57,7 @@ public:
     // use and filed under the path.
     template <class T>
     static std::shared_ptr<T> Model(const std::string& path) {
-        auto& database = Engine::AssetDatabase::Shared();
-        if (database.IsLoaded(path)) {
-            return database.Load<T>(path);
-        }
-        auto made = std::make_shared<T>();
-        made->set_name(path);
-        database.Register(path, made);
-        return made;
+        return Engine::AssetReference::Shared<T>(path);
     }
 
     // Makes the asset kinds of the shared objects known (channels, values, text tables).

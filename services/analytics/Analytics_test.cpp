@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <any>
 #include <memory>
 #include <optional>
@@ -7,6 +9,7 @@
 
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
+#include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/MemoryResourceProvider.h"
 #include "engine/device/Console.h"
@@ -82,6 +85,22 @@ TEST_F(AnalyticsTest, TechEventCarriesClassAndStep) {
     EXPECT_EQ(event->EventData(),
               (std::vector<AnalyticEvent::Entry>{{"tech_step_class", "Tovu.Services.AuthService"},
                                                  {"tech_step_name", "LoginAsGuest"}}));
+}
+
+TEST_F(AnalyticsTest, ErrorEventCarriesTheMessageWithTokensMasked) {
+    auto plain = AnalyticsEventFactory::CreateErrorEvent(
+        std::make_exception_ptr(Engine::InvalidOperationException("Server error 500")));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->Name(), "error_event");
+    EXPECT_EQ(plain->EventData(), (std::vector<AnalyticEvent::Entry>{{"error_message", "Server error 500"}}));
+
+    const std::string jwt = "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1c2VyLTEifQ.c2lnbmF0dXJlLXNpZ25hdHVyZQ";
+    auto secret = AnalyticsEventFactory::CreateErrorEvent(
+        std::make_exception_ptr(std::runtime_error("refused Bearer " + jwt)));
+    ASSERT_EQ(secret->EventData().size(), 1u);
+    EXPECT_EQ(secret->EventData()[0].second.find(jwt), std::string::npos) << secret->EventData()[0].second;
+
+    EXPECT_TRUE(AnalyticsEventFactory::CreateErrorEvent(nullptr)->EventData().empty());
 }
 
 TEST_F(AnalyticsTest, DispatcherRaisesItsChannelAndTheSinkRecords) {

@@ -6,9 +6,9 @@
 #include "core/services/ServiceLocator.h"
 #include "core/views/CompositeFormat.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "server/config/IConfigService.h"
 #include "social/services/IReferrerService.h"
-#include "social/services/SharedAssetReference.h"
 
 namespace Tovu::Social {
 
@@ -19,7 +19,7 @@ namespace {
 void ReadBragAsset(Engine::Object& asset, const Engine::JsonValue& json) {
     auto& service = static_cast<BragService&>(asset);
     service.dictionaryConfig =
-        SharedAssetReference::Read<Dictionary::DictionaryConfig>(json, "dictionaryConfig");
+        Engine::AssetReference::Read<Dictionary::DictionaryConfig>(json, "dictionaryConfig");
 }
 
 std::string Format(const std::string& format, const std::vector<std::string>& names) {

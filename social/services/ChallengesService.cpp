@@ -8,9 +8,9 @@
 #include "core/services/ServiceLocator.h"
 #include "core/variables/VariableAssetTypes.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "engine/time/Time.h"
 #include "server/timers/ICountdownTimerService.h"
-#include "social/services/SharedAssetReference.h"
 
 namespace Tovu::Social {
 
@@ -20,7 +20,7 @@ namespace {
 
 void ReadChallengesAsset(Engine::Object& asset, const Engine::JsonValue& json) {
     auto& service = static_cast<ChallengesService&>(asset);
-    using Ref = SharedAssetReference;
+    using Ref = Engine::AssetReference;
     service.challengesConfigModel = Ref::Read<ChallengesService::ConfigModel>(json, "challengesConfigModel");
     service.challengesStateModel = Ref::Read<ChallengesService::StateModel>(json, "challengesStateModel");
     service.claimableRewardsListModel =

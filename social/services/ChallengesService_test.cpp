@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "engine/testing/EngineHarness.h"
 #include "engine/time/Time.h"
 #include "server/config/TestLogCapture.h"
 #include "server/timers/ICountdownTimerService.h"
-#include "social/services/SharedAssetReference.h"
 
 namespace Tovu::Social {
 namespace {
@@ -312,8 +312,8 @@ TEST(ChallengesServiceTest, TheAssetSharesItsModelsAndChannelsByPath) {
     const auto service = ChallengesService::Load();
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->challengesConfigModel,
-              SharedAssetReference::Get<ChallengesService::ConfigModel>("Models/ChallengesConfigModel"));
-    EXPECT_EQ(service->isSpinning, SharedAssetReference::Get<Core::BoolVar>("Variables/IsSpinning"));
+              Engine::AssetReference::Shared<ChallengesService::ConfigModel>("Models/ChallengesConfigModel"));
+    EXPECT_EQ(service->isSpinning, Engine::AssetReference::Shared<Core::BoolVar>("Variables/IsSpinning"));
     EXPECT_NE(service->challengeEndedEvent, nullptr);
     EXPECT_EQ(service->challengeAssetLoader->challengeReelsIconAssetPath, "reels");
     EXPECT_EQ(service->challengeAssetLoader->bundleConfigAssetPath, "ChallengeBundleConfig");

@@ -6,10 +6,10 @@
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "engine/device/Prefs.h"
 #include "server/user/UserManager.h"
 #include "services/analytics/AnalyticsExtensions.h"
-#include "social/services/SharedAssetReference.h"
 
 namespace Tovu::Social {
 
@@ -27,7 +27,7 @@ std::shared_ptr<Managers::UserManager> Users() {
 
 void ReadReferrerAsset(Engine::Object& asset, const Engine::JsonValue& json) {
     auto& service = static_cast<ReferrerService&>(asset);
-    service.loginEvent = SharedAssetReference::Read<Core::Events::GameEventArg>(json, "loginEvent");
+    service.loginEvent = Engine::AssetReference::Read<Core::Events::GameEventArg>(json, "loginEvent");
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/testing/EngineHarness.h"
 #include "social/services/BragService.h"
 #include "social/services/ChallengesService.h"
 #include "social/services/DeepLinkBonusLinkService.h"
 #include "social/services/ReferrerService.h"
-#include "social/services/SharedAssetReference.h"
 
 namespace Tovu::Social {
 namespace {
@@ -30,13 +30,13 @@ TEST_F(ShippedResourcesTest, EachServiceLoadsFromItsResourceAndSharesByPath) {
     ASSERT_NE(referrer, nullptr);
     ASSERT_NE(referrer->loginEvent, nullptr);
     EXPECT_EQ(referrer->loginEvent,
-              SharedAssetReference::Get<Core::Events::GameEventArg>("Events/LoginEvent"));
+              Engine::AssetReference::Shared<Core::Events::GameEventArg>("Events/LoginEvent"));
     EXPECT_EQ(referrer->inviteLink->prefsKey, ReferrerService::kInviteLinkPrefsKey);
 
     const auto brag = BragService::Load();
     ASSERT_NE(brag, nullptr);
     EXPECT_EQ(brag->dictionaryConfig,
-              SharedAssetReference::Get<Dictionary::DictionaryConfig>("DictionaryConfig"));
+              Engine::AssetReference::Shared<Dictionary::DictionaryConfig>("DictionaryConfig"));
 
     EXPECT_NE(DeepLinkBonusLinkService::Load(), nullptr);
 

@@ -9,6 +9,7 @@
 #include "core/variables/VariableAssetTypes.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "engine/data/JsonParseError.h"
 #include "engine/data/PathValidator.h"
 #include "engine/time/Time.h"
@@ -29,56 +30,12 @@ using Store::SpecialOfferLocations;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> LoadReference(const Engine::JsonValue& json, const char* member) {
-    const Engine::JsonValue* value = Engine::Detail::FindMember(json, member);
-    if (value == nullptr || value->is_null()) {
-        return nullptr;
-    }
-    if (!value->is_string()) {
-        throw Engine::JsonParseError(member, "expected the resource path of an asset");
-    }
-    return Engine::AssetDatabase::Shared().Load<T>(value->get<std::string>());
-}
-
-// The shared object under `path`: the one already loaded, else the built-in resource, else a new one filed
-// under the path so that every later holder of the path shares it.
-template <class T>
-std::shared_ptr<T> SharedOrNew(const std::string& path) {
-    auto& database = Engine::AssetDatabase::Shared();
-    if (database.IsLoaded(path)) {
-        return database.Load<T>(path);
-    }
-    const auto& provider = database.provider();
-    if (provider && provider->Exists(path)) {
-        if (auto loaded = database.Load<T>(path)) {
-            return loaded;
-        }
-    }
-    auto made = std::make_shared<T>();
-    made->set_name(path);
-    database.Register(path, made);
-    return made;
-}
-
-// The shared object under `path` when it already exists (loaded, or a built-in resource); null otherwise.
-// The player model is made by whoever owns it (with its shared parts); this service never makes its own.
-template <class T>
-std::shared_ptr<T> SharedIfPresent(const std::string& path) {
-    auto& database = Engine::AssetDatabase::Shared();
-    const auto& provider = database.provider();
-    if (database.IsLoaded(path) || (provider && provider->Exists(path))) {
-        return database.Load<T>(path);
-    }
-    return nullptr;
-}
-
 void ReadServiceAsset(Engine::Object& asset, const Engine::JsonValue& json) {
     auto& service = static_cast<SalesService&>(asset);
-    service.model = LoadReference<Store::SpecialOffersModel>(json, "model");
-    service.restartEvent = LoadReference<Core::Events::GameEvent>(json, "restartEvent");
-    service.userModel = LoadReference<User::UserModel>(json, "userModel");
-    service.uiActionEvent = LoadReference<Core::Events::GameEventArg>(json, "uiActionEvent");
+    service.model = Engine::AssetReference::Read<Store::SpecialOffersModel>(json, "model");
+    service.restartEvent = Engine::AssetReference::Read<Core::Events::GameEvent>(json, "restartEvent");
+    service.userModel = Engine::AssetReference::Read<User::UserModel>(json, "userModel");
+    service.uiActionEvent = Engine::AssetReference::Read<Core::Events::GameEventArg>(json, "uiActionEvent");
 }
 
 std::int64_t FirstRewardValue(const SpecialOfferData& offer) {
@@ -92,7 +49,7 @@ std::int64_t FirstRewardValue(const SpecialOfferData& offer) {
 }  // namespace
 
 std::shared_ptr<User::UserModel> SalesService::Player() const {
-    return userModel ? userModel : SharedIfPresent<User::UserModel>(kUserModelPath);
+    return userModel ? userModel : Engine::AssetReference::IfPresent<User::UserModel>(kUserModelPath);
 }
 
 void RegisterSalesServiceAssetTypes(Engine::AssetTypeRegistry& registry) {
@@ -115,10 +72,10 @@ std::shared_ptr<SalesService> SalesService::Load() {
         return nullptr;
     }
     if (!service->model) {
-        service->model = SharedOrNew<Store::SpecialOffersModel>(kModelPath);
+        service->model = Engine::AssetReference::Shared<Store::SpecialOffersModel>(kModelPath);
     }
     if (!service->userModel) {
-        service->userModel = SharedIfPresent<User::UserModel>(kUserModelPath);
+        service->userModel = Engine::AssetReference::IfPresent<User::UserModel>(kUserModelPath);
     }
     return service;
 }

@@ -7,6 +7,7 @@
 #include "core/services/ServiceLocator.h"
 #include "core/variables/VariableAssetTypes.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetReference.h"
 #include "engine/data/JsonParseError.h"
 #include "store/services/IBillingManager.h"
 
@@ -50,19 +51,7 @@ std::shared_ptr<StoreManager> StoreManager::Load() {
     if (!manager || manager->packagesMapModel) {
         return manager;
     }
-    if (database.IsLoaded(kPackagesMapPath)) {
-        manager->packagesMapModel = database.Load<PackagesMapModel>(kPackagesMapPath);
-    } else if (database.provider() && database.provider()->Exists(kPackagesMapPath)) {
-        manager->packagesMapModel = database.Load<PackagesMapModel>(kPackagesMapPath);
-    }
-    if (!manager->packagesMapModel) {
-        auto made = std::make_shared<PackagesMapModel>();
-        made->set_name(kPackagesMapPath);
-        if (!database.IsLoaded(kPackagesMapPath)) {
-            database.Register(kPackagesMapPath, made);
-        }
-        manager->packagesMapModel = made;
-    }
+    manager->packagesMapModel = Engine::AssetReference::Shared<PackagesMapModel>(kPackagesMapPath);
     return manager;
 }
 
