@@ -19,6 +19,8 @@ public:
     ScriptedPresses& operator=(const ScriptedPresses&) = delete;
 
     bool done() const { return next_ >= names_.size(); }
+    // How many of the names have been pressed so far.
+    std::size_t pressed() const { return next_; }
 
 private:
     void Step();

@@ -19,6 +19,7 @@
 #include "core/services/ServiceLocator.h"
 #include "engine/device/MemoryPrefsStore.h"
 #include "engine/device/Prefs.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineHarness.h"
@@ -38,6 +39,7 @@ protected:
         TestServer::Server::Options options;
         options.secret = "startup-flow-tests-local-server-secret";
         options.seed = 11;
+        options.testControl = true;
         server_ = std::make_unique<TestServer::Server>(options);
         server_->Start();
         dataDir_ = std::filesystem::path(::testing::TempDir()) /
@@ -114,6 +116,19 @@ protected:
         }
     };
 
+    // Arms a scripted failure of the local server ({"path", "count", "status", ...}).
+    void ArmFault(const std::string& body) {
+        Engine::HttpClient http;
+        auto reply =
+            http.Post(server_->BaseUrl() + "/_test/fault", body, {{"Content-Type", "application/json"}}, 10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (reply.IsPending() && std::chrono::steady_clock::now() < deadline) {
+            http.Poll(20);
+        }
+        ASSERT_TRUE(reply.IsResolved());
+        ASSERT_EQ(reply.value().status, 200);
+    }
+
     std::unique_ptr<TestServer::Server> server_;
     std::filesystem::path dataDir_;
     std::shared_ptr<Engine::MemoryPrefsStore> device_ = std::make_shared<Engine::MemoryPrefsStore>();
@@ -168,6 +183,19 @@ TEST_F(StartupFlowTest, WithNobodySignedInTheLoginViewWaitsForThePlayer) {
     auto users = Services::ServiceLocator::GetS<Managers::UserManager>();
     ASSERT_NE(users, nullptr);
     EXPECT_FALSE(users->IsLoggedIn());
+}
+
+// The asset packs' list cannot be fetched during loading: the error popup shows (rather than a bar frozen at
+// 50), its button restarts the loading, the second attempt gets through and the player signs in.
+TEST_F(StartupFlowTest, AFailedPackListDuringLoadingOffersARetryThatGetsThrough) {
+    ArmFault(R"({"path": "/bundles/manifest.json", "count": 1, "status": 500})");
+    Start start(server_->BaseUrl(), dataDir_, device_, {"CloseButton", "GuestButton", "GuestButton"});
+    // The error popup's button is the first press; it can only be pressed once the popup is up.
+    ASSERT_TRUE(start.RunUntil([&] { return start.presses->pressed() >= 1; }, 10))
+        << "no error popup for the failed pack list";
+    EXPECT_FALSE(start.InGame());
+    ASSERT_TRUE(start.RunUntil([&] { return start.InGame(); }, 30)) << "the retry did not reach the game";
+    EXPECT_TRUE(start.presses->done());
 }
 
 }  // namespace
