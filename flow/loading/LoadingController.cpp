@@ -25,6 +25,7 @@
 #include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
 #include "services/analytics/AnalyticsExtensions.h"
+#include "slot/anticipation/IReelsAnticipationService.h"
 #include "social/services/IChallengesService.h"
 #include "social/services/IReferrerService.h"
 #include "store/services/ISalesService.h"
@@ -260,7 +261,7 @@ Promise<> LoadingController::LoadConfigs() {
 
 Promise<> LoadingController::PostConfigsProcess() {
     SendStep("PostConfigsProcess");
-    // The reel anticipation's update from remote configuration joins with the slot machine.
+    ServiceLocator::GetS<Slot::Anticipation::IReelsAnticipationService>()->UpdateFromRemoteConfig();
     auto config = ServiceLocator::GetS<Services::IConfigService>();
     if (!config) {
         throw Engine::InvalidOperationException("No configuration service: the services were not set up");

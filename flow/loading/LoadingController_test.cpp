@@ -79,7 +79,9 @@ TEST_F(LoadingControllerTest, AStoredGuestGoesThroughEveryStepIntoTheGameScene) 
     EXPECT_EQ(loadingMessage->value, "Three");
     EXPECT_EQ(debugMessage->value, "Fetch remote configs");
 
+    EXPECT_EQ(anticipation->updates, 0) << "the table is refreshed only once the configuration is in";
     config->heldFetch->Resolve();
+    EXPECT_EQ(anticipation->updates, 1);
     EXPECT_EQ(collectibles->loadConfigs, 1);
     EXPECT_EQ(assetLoaderUrls, (std::vector<std::string>{"https://packs.test/list"}));
     EXPECT_EQ(sales->caches, 1);
@@ -271,6 +273,7 @@ TEST_F(LoadingControllerTest, ARestartSignsInAgainAndFetchesTheConfigurationWith
     EXPECT_EQ(referrer->inits, 0);
     Frames(1);
     EXPECT_EQ(config->fetches, 1);
+    EXPECT_EQ(anticipation->updates, 1) << "a restart applies the configuration again";
     EXPECT_EQ(loadingMessage->value, "One") << "the texts start over when the controller wakes";
     EXPECT_EQ(debugMessage->value, "Load Game Scene");
     RunFor(2.2);

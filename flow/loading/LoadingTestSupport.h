@@ -51,6 +51,7 @@
 #include "server/models/UserModel.h"
 #include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
+#include "slot/anticipation/IReelsAnticipationService.h"
 #include "social/services/IChallengesService.h"
 #include "social/services/IReferrerService.h"
 #include "store/services/ISalesService.h"
@@ -238,6 +239,21 @@ public:
     bool CancelLogin() override { return false; }
 };
 
+// Counts the refreshes of the anticipation table from remote configuration.
+class CountingAnticipation final : public Slot::Anticipation::IReelsAnticipationService {
+public:
+    int updates = 0;
+    std::shared_ptr<Slot::Anticipation::SlotAnticipationData> GetAnticipationDataFromSpinResult(
+        const Slot::SpinResult&) override {
+        return nullptr;
+    }
+    std::shared_ptr<Slot::Anticipation::SlotAnticipationData> GetDataFromAnticipationType(
+        Slot::Anticipation::AnticipationType) override {
+        return nullptr;
+    }
+    void UpdateFromRemoteConfig() override { ++updates; }
+};
+
 // The start-up scenes over a harness: index 0 (an empty stand-in for the preloader's scene), "DialogScene",
 // "LoadingScene" (index 1, a controller wired to this fixture) and "GameScene" (one root object).
 class LoadingSceneTest : public ::testing::Test {
@@ -257,6 +273,7 @@ protected:
         locator.Register<Services::IChallengesService>(challenges);
         locator.Register<Services::ICovelService>(covel);
         locator.Register<Timers::ICountdownTimerService>(timers);
+        locator.Register<Slot::Anticipation::IReelsAnticipationService>(anticipation);
 
         authClient = std::make_shared<Platform::FakeAuthClient>();
         Services::FirebaseUtils::SetAuth(authClient);
@@ -402,6 +419,7 @@ protected:
     std::shared_ptr<FakeSalesService> sales = std::make_shared<FakeSalesService>();
     std::shared_ptr<FakeChallengesService> challenges = std::make_shared<FakeChallengesService>();
     std::shared_ptr<FakeCovelService> covel = std::make_shared<FakeCovelService>();
+    std::shared_ptr<CountingAnticipation> anticipation = std::make_shared<CountingAnticipation>();
     std::shared_ptr<FakeTimers> timers = std::make_shared<FakeTimers>();
     std::shared_ptr<HeldFacebookClient> facebook = std::make_shared<HeldFacebookClient>();
     std::shared_ptr<Platform::FakeAuthClient> authClient;

@@ -21,6 +21,9 @@
 #include "services/ftue/FtueConfig.h"
 #include "services/notifications/NotificationsConfig.h"
 #include "services/rateus/RateUsService.h"
+#include "slot/anticipation/ReelsAnticipationService.h"
+#include "slot/betmultiplier/BetMultiplierConfig.h"
+#include "slot/haptics/HapticsService.h"
 #include "social/services/BragService.h"
 #include "social/services/ChallengesService.h"
 #include "social/services/DeepLinkBonusLinkService.h"
@@ -154,18 +157,20 @@ void Bootstrapper::Initialize() {
     ServiceLocator::Initialize();
     ServiceLocator& locator = *ServiceLocator::Current();
 
-    // The fixed order. The bet multiplier (after the notifications configuration), the sound service (after
-    // the user manager), the haptics (after the analytics), the rewards service (after the challenges) and
-    // the reel anticipation (after the bonus links) join with the slot machine.
+    // The fixed order. The sound service (after the user manager) and the rewards service (after the
+    // challenges) join with the slot machine.
     locator.Register<IConfigService>(LoadConfigService());
     locator.Register<Ftue::FtueConfig>(std::make_shared<Ftue::FtueConfig>());
     locator.Register<Notifications::NotificationsConfig>(
         std::make_shared<Notifications::NotificationsConfig>());
+    locator.Register<Slot::BetMultiplier::IBetMultiplierConfig>(
+        std::make_shared<Slot::BetMultiplier::BetMultiplierConfig>());
     locator.Register<IReferrerService>(Social::ReferrerService::Load());
     locator.Register<IPopupService>(UI::PopupService::Load());
     locator.Register<Managers::UserManager>(LoadUserManager());
     locator.Register<Analytics::Services::AnalyticsDispatcher>(
         Analytics::Services::AnalyticsDispatcher::Load());
+    locator.Register<Haptics::IHapticsService>(Haptics::HapticsService::Load());
     locator.Register<IRateUsService>(RateUs::RateUsService::Load());
     locator.Register<IBragService>(Social::BragService::Load());
     locator.Register<IBillingManager>(Store::BillingManager::Load());
@@ -177,6 +182,8 @@ void Bootstrapper::Initialize() {
     locator.Register<IChallengesService>(Social::ChallengesService::Load());
     locator.Register<DeepLinkService>(LoadDeepLinkService());
     locator.Register<BonusLinkService>(Social::DeepLinkBonusLinkService::Load());
+    locator.Register<Slot::Anticipation::IReelsAnticipationService>(
+        Slot::Anticipation::ReelsAnticipationService::Load());
     locator.Register<Timers::ICountdownTimerService>(LoadCountdownTimerService());
     locator.Register<ICovelService>(Covel::CovelService::Load());
     locator.Register<IAuthService>(std::make_shared<AuthService>());

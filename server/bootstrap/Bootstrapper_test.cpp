@@ -24,6 +24,9 @@
 #include "services/ftue/FtueConfig.h"
 #include "services/notifications/NotificationsConfig.h"
 #include "services/rateus/IRateUsService.h"
+#include "slot/anticipation/IReelsAnticipationService.h"
+#include "slot/betmultiplier/IBetMultiplierConfig.h"
+#include "slot/haptics/IHapticsService.h"
 #include "social/services/BonusLinkService.h"
 #include "social/services/DeepLinkService.h"
 #include "social/services/FirebaseDeepLinkService.h"
@@ -63,10 +66,12 @@ TEST_F(BootstrapperTest, RegistersEveryServiceOnceAndInitialisesThem) {
         {"IConfigService", [&] { return locator.Has<IConfigService>(); }},
         {"FtueConfig", [&] { return locator.Has<Ftue::FtueConfig>(); }},
         {"NotificationsConfig", [&] { return locator.Has<Notifications::NotificationsConfig>(); }},
+        {"IBetMultiplierConfig", [&] { return locator.Has<Slot::BetMultiplier::IBetMultiplierConfig>(); }},
         {"IReferrerService", [&] { return locator.Has<IReferrerService>(); }},
         {"IPopupService", [&] { return locator.Has<IPopupService>(); }},
         {"UserManager", [&] { return locator.Has<Managers::UserManager>(); }},
         {"AnalyticsDispatcher", [&] { return locator.Has<Analytics::Services::AnalyticsDispatcher>(); }},
+        {"IHapticsService", [&] { return locator.Has<Haptics::IHapticsService>(); }},
         {"IRateUsService", [&] { return locator.Has<IRateUsService>(); }},
         {"IBragService", [&] { return locator.Has<IBragService>(); }},
         {"IBillingManager", [&] { return locator.Has<IBillingManager>(); }},
@@ -78,6 +83,8 @@ TEST_F(BootstrapperTest, RegistersEveryServiceOnceAndInitialisesThem) {
         {"IChallengesService", [&] { return locator.Has<IChallengesService>(); }},
         {"DeepLinkService", [&] { return locator.Has<DeepLinkService>(); }},
         {"BonusLinkService", [&] { return locator.Has<BonusLinkService>(); }},
+        {"IReelsAnticipationService",
+         [&] { return locator.Has<Slot::Anticipation::IReelsAnticipationService>(); }},
         {"ICountdownTimerService", [&] { return locator.Has<Timers::ICountdownTimerService>(); }},
         {"ICovelService", [&] { return locator.Has<ICovelService>(); }},
         {"IAuthService", [&] { return locator.Has<IAuthService>(); }},
