@@ -17,7 +17,8 @@ public:
     std::string TypeName() const override { return "ApiException"; }
 };
 
-// A reply with status 400; `errorCode` is the body's code, -1 when the body had none that could be read.
+// A reply with status 400; `errorCode` is the body's code: 0 for a body without one, -1 for an empty or
+// unreadable body.
 class BadRequestException : public Engine::Exception {
 public:
     BadRequestException() = default;
