@@ -30,6 +30,8 @@
 #include "server/bootstrap/GameModels.h"
 #include "server/bootstrap/SharedAssets.h"
 #include "server/state/StateManager.h"
+#include "slot/sound/SfxPlayer.h"
+#include "slot/sound/SoundPlayersBuilder.h"
 
 namespace Tovu::App {
 
@@ -46,6 +48,31 @@ class ChannelBinding : public Behaviour {
 public:
     std::shared_ptr<Core::Events::GameEventArg> channel;
     std::function<void(const std::any&)> handler;
+
+protected:
+    void OnEnable() override {
+        if (channel && handler && !subscribed_) {
+            key_ = channel->RegisterListener(handler);
+            subscribed_ = true;
+        }
+    }
+    void OnDisable() override {
+        if (subscribed_) {
+            channel->UnregisterListener(key_);
+            subscribed_ = false;
+        }
+    }
+
+private:
+    DelegateKey key_;
+    bool subscribed_ = false;
+};
+
+// The same for a channel without an argument.
+class SignalBinding : public Behaviour {
+public:
+    std::shared_ptr<Core::Events::GameEvent> channel;
+    std::function<void()> handler;
 
 protected:
     void OnEnable() override {
@@ -127,6 +154,22 @@ void BuildDialogScene(Scene& scene) {
     tint->gameObject()->SetActive(false);
     holder->mask = tint->gameObject();
 
+    // The sound-effect and music players live with the dialogs for the whole process.
+    GameObject* sound = GameObject::Create("Sound", scene);
+    sound->AddComponent<Core::Utils::KeepAcrossScenes>();
+    Audio::BuildSoundPlayers(sound->transform());
+    // The error handling silences the effects before it shows its popup.
+    if (auto* sfx = sound->GetComponentInChildren<Audio::SfxPlayer>(true)) {
+        auto* stop = sound->AddComponent<SignalBinding>();
+        stop->channel = SharedAssets::Event(SharedAssets::StopSoundsEvent);
+        Ref<Audio::SfxPlayer> sfxRef(sfx);
+        stop->handler = [sfxRef] {
+            if (sfxRef) {
+                sfxRef->StopAll();
+            }
+        };
+    }
+
     // The blocking overlay of server waits, above the popups.
     Canvas* overlayCanvas = UiFactory::CreateCanvas("LoadingCanvas", "Default", 200);
     overlayCanvas->gameObject()->AddComponent<Core::Utils::KeepAcrossScenes>();
@@ -154,7 +197,6 @@ void BuildDialogScene(Scene& scene) {
             loadingRef->OnStopLoading(id);
         }
     };
-    (void)scene;
 }
 
 void BuildGameScene(Scene& scene) {

@@ -22,6 +22,7 @@
 #include "server/config/ConfigService.h"
 #include "server/messages/RecordTypes.h"
 #include "services/analytics/AnalyticsDispatcher.h"
+#include "slot/sound/SoundBehaviourTypes.h"
 #include "social/popups/AreYouSurePopupTemplates.h"
 
 namespace Tovu::App {
@@ -50,6 +51,7 @@ void GameSetup::Register(const std::filesystem::path& resources) {
     Engine::ImageAssets::RegisterFileLoaders(types);
     Engine::AnimatorController::RegisterAssetType(types);
     Core::Animations::RegisterAnimationBehaviourTypes();
+    Audio::RegisterSoundBehaviourTypes();
     UI::RegisterPopupAssetTypes(types);
     Services::RegisterConfigAssetTypes(types);
     Analytics::Services::RegisterAnalyticsAssetTypes(types);

@@ -24,6 +24,7 @@
 #include "slot/anticipation/ReelsAnticipationService.h"
 #include "slot/betmultiplier/BetMultiplierConfig.h"
 #include "slot/haptics/HapticsService.h"
+#include "slot/sound/SoundManager.h"
 #include "social/services/BragService.h"
 #include "social/services/ChallengesService.h"
 #include "social/services/DeepLinkBonusLinkService.h"
@@ -157,8 +158,7 @@ void Bootstrapper::Initialize() {
     ServiceLocator::Initialize();
     ServiceLocator& locator = *ServiceLocator::Current();
 
-    // The fixed order. The sound service (after the user manager) and the rewards service (after the
-    // challenges) join with the slot machine.
+    // The fixed order. The rewards service (after the challenges) joins with the reward views.
     locator.Register<IConfigService>(LoadConfigService());
     locator.Register<Ftue::FtueConfig>(std::make_shared<Ftue::FtueConfig>());
     locator.Register<Notifications::NotificationsConfig>(
@@ -168,6 +168,7 @@ void Bootstrapper::Initialize() {
     locator.Register<IReferrerService>(Social::ReferrerService::Load());
     locator.Register<IPopupService>(UI::PopupService::Load());
     locator.Register<Managers::UserManager>(LoadUserManager());
+    locator.Register<Audio::ISoundService>(Audio::SoundManager::Load());
     locator.Register<Analytics::Services::AnalyticsDispatcher>(
         Analytics::Services::AnalyticsDispatcher::Load());
     locator.Register<Haptics::IHapticsService>(Haptics::HapticsService::Load());

@@ -27,6 +27,7 @@
 #include "slot/anticipation/IReelsAnticipationService.h"
 #include "slot/betmultiplier/IBetMultiplierConfig.h"
 #include "slot/haptics/IHapticsService.h"
+#include "slot/sound/ISoundService.h"
 #include "social/services/BonusLinkService.h"
 #include "social/services/DeepLinkService.h"
 #include "social/services/FirebaseDeepLinkService.h"
@@ -70,6 +71,7 @@ TEST_F(BootstrapperTest, RegistersEveryServiceOnceAndInitialisesThem) {
         {"IReferrerService", [&] { return locator.Has<IReferrerService>(); }},
         {"IPopupService", [&] { return locator.Has<IPopupService>(); }},
         {"UserManager", [&] { return locator.Has<Managers::UserManager>(); }},
+        {"ISoundService", [&] { return locator.Has<Audio::ISoundService>(); }},
         {"AnalyticsDispatcher", [&] { return locator.Has<Analytics::Services::AnalyticsDispatcher>(); }},
         {"IHapticsService", [&] { return locator.Has<Haptics::IHapticsService>(); }},
         {"IRateUsService", [&] { return locator.Has<IRateUsService>(); }},
