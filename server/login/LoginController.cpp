@@ -120,78 +120,50 @@ void LoginController::HandlePopupAnswer(bool withApple, LoginMethod method) {
 void LoginController::LoginGuestUser() {
     TovuLogger::Log("Guest login");
     LoginStarted.Raise();
-    const Engine::Ref<LoginController> self(this);
-    try {
-        RequireUserManager()
-            ->LoginGuestUser()
-            .Then(
-                [self](const LoginResponse&) {
-                    if (LoginController* controller = self.Get()) {
-                        controller->OnLoginSuccess();
-                    }
-                },
-                [self](const std::exception_ptr& failure) {
-                    if (LoginController* controller = self.Get()) {
-                        controller->OnError(failure);
-                    }
-                })
-            .Done();
-    } catch (...) {
-        OnError(std::current_exception());
-    }
+    RunLogin(Kind::Guest);
 }
 
 void LoginController::OnFacebookLoginClicked() {
     TovuLogger::Log("Facebook login");
     ChangeButtonStates(false);
     LoginStarted.Raise();
-    const Engine::Ref<LoginController> self(this);
-    try {
-        RequireUserManager()
-            ->LoginFacebookUser()
-            .Then(
-                [self](const LoginResponse&) {
-                    if (LoginController* controller = self.Get()) {
-                        controller->OnLoginSuccess();
-                    }
-                },
-                [self](const std::exception_ptr& failure) {
-                    LoginController* controller = self.Get();
-                    if (controller == nullptr) {
-                        return;
-                    }
-                    // The player closed the Facebook dialog: not an error, the buttons simply come back.
-                    if (Engine::IsException<Services::FacebookLoginCancelledException>(failure)) {
-                        controller->LoginCancelled.Raise();
-                        controller->ChangeButtonStates(true);
-                        return;
-                    }
-                    controller->OnError(failure);
-                })
-            .Done();
-    } catch (...) {
-        OnError(std::current_exception());
-    }
+    RunLogin(Kind::Facebook);
 }
 
 void LoginController::OnAppleLoginClicked() {
     TovuLogger::Log("Apple login Clicked");
     ChangeButtonStates(false);
     LoginStarted.Raise();
+    RunLogin(Kind::Apple);
+}
+
+void LoginController::RunLogin(Kind kind) {
     const Engine::Ref<LoginController> self(this);
     try {
-        RequireUserManager()
-            ->LoginAppleUser()
+        const auto users = RequireUserManager();
+        Engine::Promise<LoginResponse> login = kind == Kind::Guest      ? users->LoginGuestUser()
+                                               : kind == Kind::Facebook ? users->LoginFacebookUser()
+                                                                        : users->LoginAppleUser();
+        login
             .Then(
                 [self](const LoginResponse&) {
                     if (LoginController* controller = self.Get()) {
                         controller->OnLoginSuccess();
                     }
                 },
-                [self](const std::exception_ptr& failure) {
-                    if (LoginController* controller = self.Get()) {
-                        controller->OnError(failure);
+                [self, kind](const std::exception_ptr& failure) {
+                    LoginController* controller = self.Get();
+                    if (controller == nullptr) {
+                        return;
                     }
+                    // The player closed the Facebook dialog: not an error, the buttons simply come back.
+                    if (kind == Kind::Facebook &&
+                        Engine::IsException<Services::FacebookLoginCancelledException>(failure)) {
+                        controller->LoginCancelled.Raise();
+                        controller->ChangeButtonStates(true);
+                        return;
+                    }
+                    controller->OnError(failure);
                 })
             .Done();
     } catch (...) {

@@ -41,6 +41,10 @@ private:
     Engine::Promise<LoginMethod> ShowAreYouSureWithApplePopup();
     void HandlePopupAnswer(bool withApple, LoginMethod method);
     void LoginGuestUser();
+    // Runs one of the user manager's logins: success raises LoginSuccess, failure LoginError; for
+    // the Facebook kind, a closed dialog only raises LoginCancelled and brings the buttons back.
+    enum class Kind { Guest, Facebook, Apple };
+    void RunLogin(Kind kind);
     void OnLoginSuccess();
     void OnError(std::exception_ptr failure);
     // Switches the buttons object on or off.
