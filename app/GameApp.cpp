@@ -14,6 +14,7 @@
 #include "app/PlatformServices.h"
 #include "app/ScriptedPresses.h"
 #include "app/TraceWriter.h"
+#include "app/bootstrap/Bootstrapper.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Exception.h"
@@ -29,7 +30,6 @@
 #include "engine/render/TtfGlyphMetrics.h"
 #include "engine/time/Clock.h"
 #include "server/assets/AssetLoader.h"
-#include "server/bootstrap/Bootstrapper.h"
 
 namespace Tovu::App {
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "app/TraceWriter.h"
+#include "app/bootstrap/Bootstrapper.h"
+#include "app/bootstrap/GameModels.h"
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
 #include "core/popups/PopupHolder.h"
@@ -23,12 +25,11 @@
 #include "flow/lifecycle/ErrorHandlingManager.h"
 #include "flow/lifecycle/LoadingManager.h"
 #include "flow/lifecycle/PingManager.h"
+#include "flow/loading/BootstrapHook.h"
 #include "flow/loading/LoadingSceneBuilder.h"
 #include "flow/loading/Preloader.h"
 #include "flow/loading/TovuSceneManager.h"
-#include "server/bootstrap/Bootstrapper.h"
-#include "server/bootstrap/GameModels.h"
-#include "server/bootstrap/SharedAssets.h"
+#include "server/shared/SharedAssets.h"
 #include "server/state/StateManager.h"
 #include "slot/sound/SfxPlayer.h"
 #include "slot/sound/SoundPlayersBuilder.h"
@@ -134,7 +135,7 @@ void BuildFirstScene(Scene& scene, const GameSceneSettings& settings) {
     lifecycle->applicationPausedEvent = SharedAssets::Event(SharedAssets::ApplicationPausedEvent);
     lifecycle->applicationResumedEvent = SharedAssets::Event(SharedAssets::ApplicationResumedEvent);
     lifecycle->applicationQuitEvent = SharedAssets::Event(SharedAssets::ApplicationQuitEvent);
-    lifecycle->apiService = Services::Bootstrapper::ApiServiceAsset();
+    lifecycle->apiService = Services::SharedAssets::ApiService();
     DontDestroyOnLoad(lifecycle->gameObject());
 
     Persistent<Managers::TovuSceneManager>("TovuSceneManager", scene);
@@ -218,6 +219,9 @@ void BuildGameScene(Scene& scene) {
 }  // namespace
 
 void GameScenes::Register(SceneRegistry& registry, const GameSceneSettings& settings) {
+    // The first scene's preloader brings the services up through this hook.
+    Loading::BootstrapHook::Set([] { Services::Bootstrapper::Initialize(); },
+                                [] { return Services::Bootstrapper::Initialized(); });
     registry.Register(FirstScene, 0, [settings](Scene& scene) { BuildFirstScene(scene, settings); });
     registry.Register(DialogScene, BuildDialogScene);
     registry.Register(LoadingScene, 1, [](Scene& scene) { Loading::BuildLoadingScene(scene); });

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/bootstrap/GameModels.h"
+#include "core/analytics/AnalyticsDispatcher.h"
 #include "core/animation/AnimationBehaviourTypes.h"
 #include "core/events/EventAssetTypes.h"
 #include "core/popups/FrameworkPopupTemplates.h"
@@ -17,11 +19,9 @@
 #include "engine/render/ImageAssets.h"
 #include "flow/surfacing/SurfacingPopupTemplates.h"
 #include "server/assets/AssetLoader.h"
-#include "server/bootstrap/GameModels.h"
-#include "server/bootstrap/SharedAssets.h"
 #include "server/config/ConfigService.h"
 #include "server/messages/RecordTypes.h"
-#include "services/analytics/AnalyticsDispatcher.h"
+#include "server/shared/SharedAssets.h"
 #include "slot/sound/SoundBehaviourTypes.h"
 #include "social/popups/AreYouSurePopupTemplates.h"
 

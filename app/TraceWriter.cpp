@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "server/bootstrap/SharedAssets.h"
+#include "server/shared/SharedAssets.h"
 
 namespace Tovu::App {
 

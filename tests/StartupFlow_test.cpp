@@ -16,6 +16,7 @@
 #include "app/GameSetup.h"
 #include "app/PlatformServices.h"
 #include "app/ScriptedPresses.h"
+#include "app/bootstrap/Bootstrapper.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/device/MemoryPrefsStore.h"
 #include "engine/device/Prefs.h"
@@ -25,8 +26,7 @@
 #include "engine/testing/EngineHarness.h"
 #include "flow/loading/LoadingController.h"
 #include "server/assets/AssetLoader.h"
-#include "server/bootstrap/Bootstrapper.h"
-#include "server/bootstrap/SharedAssets.h"
+#include "server/shared/SharedAssets.h"
 #include "server/user/UserManager.h"
 #include "testserver/Server.h"
 

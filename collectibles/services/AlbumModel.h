@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "collectibles/data/AlbumData.h"
 #include "core/variables/VarType.h"
+#include "server/records/collectibles/AlbumData.h"
 
 namespace Tovu::Collectibles {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collectibles/services/ICollectiblesService.h"
+#include "collectibles/interfaces/ICollectiblesService.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/base/Exception.h"

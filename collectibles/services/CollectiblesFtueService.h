@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "collectibles/services/CollectiblesFtueLocation.h"
-#include "collectibles/services/ICollectiblesFtueService.h"
+#include "collectibles/interfaces/CollectiblesFtueLocation.h"
+#include "collectibles/interfaces/ICollectiblesFtueService.h"
 #include "engine/async/Promise.h"
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"

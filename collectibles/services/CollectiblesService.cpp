@@ -7,7 +7,7 @@
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "core/variables/VariableAssetTypes.h"
-#include "covel/services/ICovelService.h"
+#include "covel/interfaces/ICovelService.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetReference.h"
 #include "engine/data/JsonParseError.h"

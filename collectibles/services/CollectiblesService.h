@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "collectibles/interfaces/ICollectiblesService.h"
 #include "collectibles/services/AlbumModel.h"
-#include "collectibles/services/ICollectiblesService.h"
 #include "collectibles/services/PacksModel.h"
 #include "collectibles/services/TokensModel.h"
 #include "engine/async/Promise.h"

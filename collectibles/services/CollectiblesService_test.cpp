@@ -8,7 +8,7 @@
 
 #include "collectibles/services/CollectiblesFtueService.h"
 #include "core/services/ServiceLocator.h"
-#include "covel/services/ICovelService.h"
+#include "covel/interfaces/ICovelService.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TemplateRegistry.h"

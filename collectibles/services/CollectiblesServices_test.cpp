@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "collectibles/interfaces/ICollectiblesFtueService.h"
+#include "collectibles/interfaces/ICollectiblesService.h"
 #include "collectibles/services/AlbumModel.h"
-#include "collectibles/services/ICollectiblesFtueService.h"
-#include "collectibles/services/ICollectiblesService.h"
 #include "collectibles/services/PacksModel.h"
 #include "collectibles/services/TokensModel.h"
 #include "core/services/ServiceLocator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collectibles/data/PackData.h"
 #include "core/variables/VarType.h"
+#include "server/records/collectibles/PackData.h"
 
 namespace Tovu::Collectibles {
 

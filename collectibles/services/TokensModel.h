@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collectibles/data/TokensData.h"
 #include "core/variables/VarType.h"
+#include "server/records/collectibles/TokensData.h"
 
 namespace Tovu::Collectibles {
 

@@ -1,6 +1,6 @@
 #include "core/events/GameEventArg.h"
 
-#include "debug/editor/TypeUtils.h"
+#include "core/types/TypeUtils.h"
 
 namespace Tovu::Core::Events {
 

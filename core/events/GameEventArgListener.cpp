@@ -1,7 +1,7 @@
 #include "core/events/GameEventArgListener.h"
 
 #include "core/logger/TovuLogger.h"
-#include "debug/editor/TypeUtils.h"
+#include "core/types/TypeUtils.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tovu::Core::Events::Detail {

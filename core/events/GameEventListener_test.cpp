@@ -21,7 +21,7 @@
 #include "core/events/UIActionEventListener.h"
 #include "core/events/UIActionType.h"
 #include "core/logger/TovuLogger.h"
-#include "debug/editor/TypeUtils.h"
+#include "core/types/TypeUtils.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"

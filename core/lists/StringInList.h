@@ -5,7 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "debug/editor/TypeUtils.h"
+#include "core/types/TypeUtils.h"
 
 namespace Tovu::Core {
 

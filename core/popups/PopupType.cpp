@@ -1,6 +1,6 @@
 #include "core/popups/PopupType.h"
 
-#include "debug/editor/TypeUtils.h"
+#include "core/types/TypeUtils.h"
 
 namespace Tovu::UI {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/singletons/SingletonSupport.h"
-#include "debug/editor/TypeUtils.h"
+#include "core/types/TypeUtils.h"
 #include "engine/base/Object.h"
 #include "engine/data/AssetDatabase.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/singletons/SingletonSupport.h"
-#include "debug/editor/TypeUtils.h"
+#include "core/types/TypeUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/data/TemplateRegistry.h"
 #include "engine/scene/Behaviour.h"

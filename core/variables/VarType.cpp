@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/logger/TovuLogger.h"
-#include "debug/editor/TypeUtils.h"
+#include "core/types/TypeUtils.h"
 #include "engine/data/Iso8601.h"
 
 namespace Tovu::Core::Detail {

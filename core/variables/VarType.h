@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/extensions/GeneralExtensionsPrefs.h"
+#include "core/types/EditorExtensions.h"
 #include "core/variables/IValidatable.h"
-#include "debug/editor/EditorExtensions.h"
 #include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/events/GameEventArg.h"
-#include "covel/services/ICovelService.h"
+#include "covel/interfaces/ICovelService.h"
 #include "engine/async/Promise.h"
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"

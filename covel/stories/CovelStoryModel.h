@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/variables/VarType.h"
-#include "covel/data/UserStoryData.h"
+#include "server/records/covel/UserStoryData.h"
 
 namespace Tovu::Covel {
 

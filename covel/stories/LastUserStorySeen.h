@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "covel/data/StoryData.h"
 #include "engine/data/Json.h"
+#include "server/records/covel/StoryData.h"
 
 namespace Tovu::Covel {
 

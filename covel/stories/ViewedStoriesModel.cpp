@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "core/logger/TovuLogger.h"
-#include "covel/data/CovelStoryTypes.h"
 #include "engine/data/Iso8601.h"
 #include "engine/data/Json.h"
 #include "engine/data/JsonParseError.h"
 #include "engine/device/Prefs.h"
+#include "server/records/covel/CovelStoryTypes.h"
 
 namespace Tovu::Covel {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "covel/data/StoryData.h"
-#include "covel/data/UserStoryData.h"
 #include "covel/stories/LastUserStorySeen.h"
 #include "engine/base/Object.h"
+#include "server/records/covel/StoryData.h"
+#include "server/records/covel/UserStoryData.h"
 #include "server/state/IViewedStoriesHistory.h"
 
 namespace Tovu::Covel {

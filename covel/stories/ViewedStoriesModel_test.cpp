@@ -8,7 +8,6 @@
 
 #include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
-#include "covel/data/AttackStoryData.h"
 #include "covel/stories/CovelStoryModel.h"
 #include "engine/data/Iso8601.h"
 #include "engine/data/Json.h"
@@ -17,6 +16,7 @@
 #include "engine/device/Prefs.h"
 #include "platform/crashlog/CrashReporter.h"
 #include "platform/crashlog/RecordingCrashReporter.h"
+#include "server/records/covel/AttackStoryData.h"
 
 namespace Tovu::Covel {
 namespace {

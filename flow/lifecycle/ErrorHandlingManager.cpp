@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "core/analytics/AnalyticEvent.h"
+#include "core/analytics/AnalyticsDispatcher.h"
+#include "core/analytics/AnalyticsEventFactory.h"
 #include "core/extensions/GeneralExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "core/popups/ErrorPopupController.h"
@@ -17,9 +20,6 @@
 #include "server/api/IApiService.h"
 #include "server/timers/IProgressIndicatorService.h"
 #include "server/user/UserManager.h"
-#include "services/analytics/AnalyticEvent.h"
-#include "services/analytics/AnalyticsDispatcher.h"
-#include "services/analytics/AnalyticsEventFactory.h"
 
 namespace Tovu::Managers {
 

@@ -1,15 +1,18 @@
 #include "flow/loading/LoadingController.h"
 
+#include "flow/loading/BootstrapHook.h"
+
 #include <algorithm>
 #include <any>
 #include <vector>
 
-#include "collectibles/services/ICollectiblesService.h"
+#include "collectibles/interfaces/ICollectiblesService.h"
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/events/ErrorEventArgs.h"
 #include "core/images/ImageExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
-#include "covel/services/ICovelService.h"
+#include "covel/interfaces/ICovelService.h"
 #include "engine/base/Exception.h"
 #include "engine/net/ImageCache.h"
 #include "engine/scene/SceneManager.h"
@@ -18,17 +21,15 @@
 #include "server/assets/CovelAssetsService.h"
 #include "server/auth/FacebookLoginCancelledException.h"
 #include "server/auth/FacebookUtils.h"
-#include "server/bootstrap/Bootstrapper.h"
 #include "server/config/IConfigService.h"
 #include "server/config/RemoteConfigKeys.h"
 #include "server/data/GuestAvatarsConfig.h"
 #include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
-#include "services/analytics/AnalyticsExtensions.h"
 #include "slot/anticipation/IReelsAnticipationService.h"
-#include "social/services/IChallengesService.h"
-#include "social/services/IReferrerService.h"
-#include "store/services/ISalesService.h"
+#include "social/interfaces/IChallengesService.h"
+#include "social/interfaces/IReferrerService.h"
+#include "store/interfaces/ISalesService.h"
 
 namespace Tovu::Loading {
 
@@ -62,7 +63,7 @@ std::exception_ptr Abandoned() {
 // ---- Lifecycle.
 
 void LoadingController::Awake() {
-    if (!Services::Bootstrapper::Initialized()) {
+    if (!BootstrapHook::Initialized()) {
         // Opened without the first scene: start the process over from there. This controller takes no part.
         Engine::SceneManager::Instance().LoadScene(PreloaderBuildIndex, Engine::LoadSceneMode::Single);
         return;

@@ -12,8 +12,8 @@
 #include "flow/loading/LoadingController.h"
 #include "flow/loading/LoadingMessageView.h"
 #include "flow/loading/LoadingTexts.h"
-#include "server/bootstrap/SharedAssets.h"
-#include "server/login/LoginViewBuilder.h"
+#include "flow/login/LoginViewBuilder.h"
+#include "server/shared/SharedAssets.h"
 #include "services/tracking/AppTrackingTransparencyService.h"
 #include "store/services/StoreManager.h"
 

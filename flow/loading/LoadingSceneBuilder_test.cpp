@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/bootstrap/Bootstrapper.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/EngineHarness.h"
@@ -12,8 +13,7 @@
 #include "flow/loading/LoadingBarView.h"
 #include "flow/loading/LoadingController.h"
 #include "flow/loading/LoadingTestSupport.h"
-#include "server/bootstrap/Bootstrapper.h"
-#include "server/bootstrap/SharedAssets.h"
+#include "server/shared/SharedAssets.h"
 #include "store/services/StoreManager.h"
 
 namespace Tovu::Loading {

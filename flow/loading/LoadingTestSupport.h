@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "collectibles/services/ICollectiblesService.h"
+#include "app/bootstrap/Bootstrapper.h"
+#include "collectibles/interfaces/ICollectiblesService.h"
 #include "core/events/ErrorEventArgs.h"
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
 #include "core/services/ServiceLocator.h"
 #include "core/variables/IntVar.h"
 #include "core/variables/StringVar.h"
-#include "covel/services/ICovelService.h"
+#include "covel/interfaces/ICovelService.h"
 #include "engine/async/Promise.h"
 #include "engine/base/Math.h"
 #include "engine/data/AssetDatabase.h"
@@ -36,6 +37,7 @@
 #include "engine/time/Time.h"
 #include "flow/loading/LoadingController.h"
 #include "flow/loading/LoadingTexts.h"
+#include "flow/login/LoginController.h"
 #include "platform/auth/FakeAuthClient.h"
 #include "platform/social/IFacebookClient.h"
 #include "server/api/ApiService.h"
@@ -43,18 +45,16 @@
 #include "server/auth/AuthService.h"
 #include "server/auth/FacebookUtils.h"
 #include "server/auth/FirebaseUtils.h"
-#include "server/bootstrap/Bootstrapper.h"
 #include "server/config/IConfigService.h"
 #include "server/config/TestLogCapture.h"
 #include "server/dictionary/DictionaryConfig.h"
-#include "server/login/LoginController.h"
 #include "server/models/UserModel.h"
 #include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
 #include "slot/anticipation/IReelsAnticipationService.h"
-#include "social/services/IChallengesService.h"
-#include "social/services/IReferrerService.h"
-#include "store/services/ISalesService.h"
+#include "social/interfaces/IChallengesService.h"
+#include "social/interfaces/IReferrerService.h"
+#include "store/interfaces/ISalesService.h"
 
 namespace Tovu::Loading::Testing {
 

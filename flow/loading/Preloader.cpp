@@ -1,13 +1,13 @@
 #include "flow/loading/Preloader.h"
 
 #include "engine/scene/SceneManager.h"
-#include "server/bootstrap/Bootstrapper.h"
+#include "flow/loading/BootstrapHook.h"
 
 namespace Tovu::Loading {
 
 void Preloader::Awake() {
     // Runs its work once per process: a second preloader (the first scene opened again) only reloads.
-    Services::Bootstrapper::Initialize();
+    BootstrapHook::Initialize();
     Load();
 }
 

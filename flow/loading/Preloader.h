@@ -4,8 +4,8 @@
 
 namespace Tovu::Loading {
 
-// The one component of the first scene: brings the process's services up through the bootstrapper, then asks
-// for the dialog scene (additive) and the loading scene (build index 1, single), in that order.
+// The one component of the first scene: brings the process's services up through the bootstrap hook, then
+// asks for the dialog scene (additive) and the loading scene (build index 1, single), in that order.
 class Preloader : public Engine::Behaviour {
 public:
     static constexpr const char* DialogSceneName = "DialogScene";

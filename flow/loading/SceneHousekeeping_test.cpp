@@ -1,6 +1,7 @@
 // The first scene's preloader and the persistent scene manager's unload of unreferenced assets.
 #include <gtest/gtest.h>
 
+#include "app/bootstrap/Bootstrapper.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/scene/GameObject.h"
@@ -8,7 +9,6 @@
 #include "engine/testing/EngineHarness.h"
 #include "flow/loading/Preloader.h"
 #include "flow/loading/TovuSceneManager.h"
-#include "server/bootstrap/Bootstrapper.h"
 
 namespace Tovu::Loading {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/services/ServiceLocator.h"
-#include "social/services/IBragService.h"
+#include "social/interfaces/IBragService.h"
 
 namespace Tovu::Surfacing {
 

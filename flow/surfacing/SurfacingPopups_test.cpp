@@ -24,7 +24,7 @@
 #include "flow/surfacing/SoftUpdatePopup.h"
 #include "flow/surfacing/SurfacingPopupTemplates.h"
 #include "server/config/IConfigService.h"
-#include "social/services/IBragService.h"
+#include "social/interfaces/IBragService.h"
 
 namespace Tovu::Surfacing {
 namespace {

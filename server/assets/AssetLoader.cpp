@@ -1,7 +1,7 @@
 #include "server/assets/AssetLoader.h"
 
+#include "core/analytics/AnalyticsExtensions.h"
 #include "engine/data/Json.h"
-#include "services/analytics/AnalyticsExtensions.h"
 
 namespace Tovu::Assets {
 

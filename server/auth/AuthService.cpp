@@ -4,13 +4,13 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
 #include "platform/auth/AuthException.h"
 #include "platform/auth/Nonce.h"
+#include "server/auth/FacebookAccountAlreadyLinkedException.h"
 #include "server/auth/FirebaseUtils.h"
-#include "services/analytics/AnalyticsExtensions.h"
-#include "social/services/FacebookAccountAlreadyLinkedException.h"
 
 namespace Tovu::Services {
 

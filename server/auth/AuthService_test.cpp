@@ -11,9 +11,9 @@
 #include "platform/auth/AuthException.h"
 #include "platform/crashlog/SecretRedactor.h"
 #include "platform/social/SocialTestSupport.h"
+#include "server/auth/FacebookAccountAlreadyLinkedException.h"
 #include "server/auth/FirebaseUtils.h"
 #include "server/config/TestLogCapture.h"
-#include "social/services/FacebookAccountAlreadyLinkedException.h"
 
 namespace Tovu::Services {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
 #include "platform/social/SocialLoginException.h"
 #include "server/auth/FacebookLoginCancelledException.h"
-#include "services/analytics/AnalyticsExtensions.h"
 
 namespace Tovu::Services {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Iso8601.h"
 #include "server/config/RemoteConfigKeys.h"
-#include "services/analytics/AnalyticsExtensions.h"
 
 namespace Tovu::Services {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/AnalyticsDispatcher.h"
+#include "core/analytics/RecordingAnalyticsSink.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/base/Exception.h"
 #include "engine/device/Console.h"
 #include "platform/crashlog/CrashReporter.h"
 #include "platform/crashlog/RecordingCrashReporter.h"
-#include "services/analytics/AnalyticsDispatcher.h"
-#include "services/analytics/RecordingAnalyticsSink.h"
 
 namespace Tovu::Testing {
 

@@ -10,7 +10,7 @@
 #include "server/data/ClaimedReward.h"
 #include "server/data/TargetData.h"
 #include "server/messages/UserDataResponse.h"
-#include "social/data/ChallengesStateData.h"
+#include "server/records/social/ChallengesStateData.h"
 
 namespace Tovu::Services::API::Response {
 

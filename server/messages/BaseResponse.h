@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "collectibles/data/TokensData.h"
 #include "engine/data/Json.h"
+#include "server/records/collectibles/TokensData.h"
 
 namespace Tovu::Services::API::Response {
 

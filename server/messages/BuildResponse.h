@@ -3,20 +3,20 @@
 #include <optional>
 #include <vector>
 
-#include "collectibles/data/AlbumData.h"
-#include "collectibles/data/PackData.h"
-#include "collectibles/data/TokensData.h"
-#include "covel/data/CovelMapData.h"
-#include "covel/data/CovelReportData.h"
-#include "covel/data/DailyIncome.h"
-#include "covel/data/UserStoryData.h"
 #include "engine/data/Json.h"
 #include "server/data/BuildingData.h"
 #include "server/data/ClaimableRewards.h"
 #include "server/data/ClaimedReward.h"
 #include "server/messages/UserDataResponse.h"
-#include "store/data/SpecialOfferData.h"
-#include "store/data/StoreData.h"
+#include "server/records/collectibles/AlbumData.h"
+#include "server/records/collectibles/PackData.h"
+#include "server/records/collectibles/TokensData.h"
+#include "server/records/covel/CovelMapData.h"
+#include "server/records/covel/CovelReportData.h"
+#include "server/records/covel/DailyIncome.h"
+#include "server/records/covel/UserStoryData.h"
+#include "server/records/store/SpecialOfferData.h"
+#include "server/records/store/StoreData.h"
 
 namespace Tovu::Covel {
 

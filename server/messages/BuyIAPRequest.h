@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/data/Json.h"
-#include "store/data/StoreReceipt.h"
+#include "server/records/store/StoreReceipt.h"
 
 namespace Tovu::Store {
 

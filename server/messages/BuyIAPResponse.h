@@ -6,8 +6,8 @@
 #include "engine/data/Json.h"
 #include "server/data/ClaimedReward.h"
 #include "server/messages/UserDataResponse.h"
-#include "store/data/SpecialOfferData.h"
-#include "store/data/StoreData.h"
+#include "server/records/store/SpecialOfferData.h"
+#include "server/records/store/StoreData.h"
 
 namespace Tovu::Services::API::Response {
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "collectibles/data/PackData.h"
 #include "engine/data/Json.h"
 #include "server/data/GoldData.h"
 #include "server/data/RewardItem.h"
+#include "server/records/collectibles/PackData.h"
 
 namespace Tovu::Services::API::Response {
 

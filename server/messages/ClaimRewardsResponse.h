@@ -3,13 +3,13 @@
 #include <optional>
 #include <vector>
 
-#include "collectibles/data/PackData.h"
-#include "collectibles/data/TokensData.h"
 #include "engine/data/Json.h"
 #include "server/data/ClaimableRewards.h"
 #include "server/data/ClaimedReward.h"
 #include "server/messages/UserDataResponse.h"
-#include "social/data/ChallengesStateData.h"
+#include "server/records/collectibles/PackData.h"
+#include "server/records/collectibles/TokensData.h"
+#include "server/records/social/ChallengesStateData.h"
 
 namespace Tovu::Rewards {
 

@@ -6,7 +6,7 @@
 #include "engine/data/Json.h"
 #include "server/data/ClaimedReward.h"
 #include "server/messages/UserDataResponse.h"
-#include "social/data/DailyGiftsData.h"
+#include "server/records/social/DailyGiftsData.h"
 
 namespace Tovu::Social {
 

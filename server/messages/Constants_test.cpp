@@ -4,14 +4,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "collectibles/data/CardRewardItem.h"
-#include "collectibles/data/PackRewardItem.h"
-#include "collectibles/data/PackType.h"
-#include "collectibles/data/TokenRewardItem.h"
-#include "covel/data/ActionTypes.h"
-#include "covel/data/AttackStoryData.h"
-#include "covel/data/CovelReportType.h"
-#include "covel/data/LootStoryData.h"
 #include "server/data/ClaimSource.h"
 #include "server/data/RewardTypes.h"
 #include "server/messages/ApiParser.h"
@@ -21,9 +13,17 @@
 #include "server/messages/SpinResponseData.h"
 #include "server/messages/SpinResultType.h"
 #include "server/messages/StoryFactory.h"
-#include "store/data/BannerType.h"
-#include "store/data/PurchaseType.h"
-#include "store/data/SpecialOfferLocations.h"
+#include "server/records/collectibles/CardRewardItem.h"
+#include "server/records/collectibles/PackRewardItem.h"
+#include "server/records/collectibles/PackType.h"
+#include "server/records/collectibles/TokenRewardItem.h"
+#include "server/records/covel/ActionTypes.h"
+#include "server/records/covel/AttackStoryData.h"
+#include "server/records/covel/CovelReportType.h"
+#include "server/records/covel/LootStoryData.h"
+#include "server/records/store/BannerType.h"
+#include "server/records/store/PurchaseType.h"
+#include "server/records/store/SpecialOfferLocations.h"
 
 namespace Tovu {
 namespace {

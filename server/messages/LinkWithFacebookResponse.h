@@ -8,7 +8,7 @@
 #include "server/data/ExternalUserData.h"
 #include "server/data/LeaderboardsData.h"
 #include "server/messages/UserDataResponse.h"
-#include "social/data/FriendRewardsData.h"
+#include "server/records/social/FriendRewardsData.h"
 
 namespace Tovu::Services::API::Response {
 

@@ -5,13 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "collectibles/data/AlbumData.h"
-#include "collectibles/data/PackData.h"
-#include "collectibles/data/TokensData.h"
-#include "covel/data/CovelMapData.h"
-#include "covel/data/CovelReportData.h"
-#include "covel/data/DailyIncome.h"
-#include "covel/data/UserStoryData.h"
 #include "engine/data/Json.h"
 #include "server/data/ClaimableRewards.h"
 #include "server/data/ClaimedReward.h"
@@ -21,13 +14,20 @@
 #include "server/data/RewardItem.h"
 #include "server/data/TargetData.h"
 #include "server/messages/UserDataResponse.h"
-#include "social/data/ChallengesConfigData.h"
-#include "social/data/ChallengesStateData.h"
-#include "social/data/DailyGiftsData.h"
-#include "social/data/FriendRewardsData.h"
-#include "social/data/UserGiftsData.h"
-#include "store/data/SpecialOfferData.h"
-#include "store/data/StoreData.h"
+#include "server/records/collectibles/AlbumData.h"
+#include "server/records/collectibles/PackData.h"
+#include "server/records/collectibles/TokensData.h"
+#include "server/records/covel/CovelMapData.h"
+#include "server/records/covel/CovelReportData.h"
+#include "server/records/covel/DailyIncome.h"
+#include "server/records/covel/UserStoryData.h"
+#include "server/records/social/ChallengesConfigData.h"
+#include "server/records/social/ChallengesStateData.h"
+#include "server/records/social/DailyGiftsData.h"
+#include "server/records/social/FriendRewardsData.h"
+#include "server/records/social/UserGiftsData.h"
+#include "server/records/store/SpecialOfferData.h"
+#include "server/records/store/StoreData.h"
 
 namespace Tovu::Services::API::Response {
 

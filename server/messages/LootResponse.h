@@ -9,7 +9,7 @@
 #include "server/data/NextLootTargetData.h"
 #include "server/messages/LootActionResult.h"
 #include "server/messages/UserDataResponse.h"
-#include "social/data/ChallengesStateData.h"
+#include "server/records/social/ChallengesStateData.h"
 
 namespace Tovu::Services::API::Response {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "covel/data/DailyIncome.h"
 #include "engine/data/Json.h"
 #include "server/data/ClaimedReward.h"
 #include "server/messages/UserDataResponse.h"
+#include "server/records/covel/DailyIncome.h"
 
 namespace Tovu::Services::API::Response {
 

@@ -3,12 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "collectibles/data/AlbumData.h"
-#include "collectibles/data/PackData.h"
-#include "collectibles/data/TokensData.h"
 #include "engine/data/Json.h"
 #include "server/data/ClaimableRewards.h"
 #include "server/data/RewardItem.h"
+#include "server/records/collectibles/AlbumData.h"
+#include "server/records/collectibles/PackData.h"
+#include "server/records/collectibles/TokensData.h"
 
 namespace Tovu::Collectibles {
 

@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "collectibles/data/CardRewardItem.h"
-#include "collectibles/data/PackRewardItem.h"
-#include "collectibles/data/TokenRewardItem.h"
 #include "core/logger/TovuLogger.h"
-#include "covel/data/ActionTypes.h"
-#include "covel/data/AttackActionResponse.h"
-#include "covel/data/AttackStoryData.h"
-#include "covel/data/CovelStoryTypes.h"
-#include "covel/data/LootActionResponse.h"
-#include "covel/data/LootStoryData.h"
 #include "engine/data/JsonTypeSwitch.h"
 #include "server/data/ActionResponse.h"
 #include "server/data/RewardItem.h"
 #include "server/data/RewardTypes.h"
+#include "server/records/collectibles/CardRewardItem.h"
+#include "server/records/collectibles/PackRewardItem.h"
+#include "server/records/collectibles/TokenRewardItem.h"
+#include "server/records/covel/ActionTypes.h"
+#include "server/records/covel/AttackActionResponse.h"
+#include "server/records/covel/AttackStoryData.h"
+#include "server/records/covel/CovelStoryTypes.h"
+#include "server/records/covel/LootActionResponse.h"
+#include "server/records/covel/LootStoryData.h"
 
 namespace Tovu::Server {
 

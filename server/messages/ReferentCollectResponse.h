@@ -6,7 +6,7 @@
 #include "engine/data/Json.h"
 #include "server/data/ClaimedReward.h"
 #include "server/messages/UserDataResponse.h"
-#include "social/data/FriendRewardsData.h"
+#include "server/records/social/FriendRewardsData.h"
 
 namespace Tovu::Social {
 

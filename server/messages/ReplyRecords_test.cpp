@@ -5,17 +5,17 @@
 #include <string>
 #include <typeinfo>
 
-#include "collectibles/data/CardRewardItem.h"
-#include "collectibles/data/PackRewardItem.h"
-#include "collectibles/data/TokenRewardItem.h"
-#include "covel/data/AttackActionResponse.h"
-#include "covel/data/AttackStoryData.h"
-#include "covel/data/LootActionResponse.h"
-#include "covel/data/LootStoryData.h"
 #include "engine/data/Iso8601.h"
 #include "server/messages/ApiOperations.h"
 #include "server/messages/ErrorResponse.h"
 #include "server/messages/MessagesTestSupport.h"
+#include "server/records/collectibles/CardRewardItem.h"
+#include "server/records/collectibles/PackRewardItem.h"
+#include "server/records/collectibles/TokenRewardItem.h"
+#include "server/records/covel/AttackActionResponse.h"
+#include "server/records/covel/AttackStoryData.h"
+#include "server/records/covel/LootActionResponse.h"
+#include "server/records/covel/LootStoryData.h"
 
 namespace Tovu::Services::API {
 namespace {

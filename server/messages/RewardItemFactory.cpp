@@ -1,10 +1,10 @@
 #include "server/messages/RewardItemFactory.h"
 
-#include "collectibles/data/CardRewardItem.h"
-#include "collectibles/data/PackRewardItem.h"
-#include "collectibles/data/TokenRewardItem.h"
 #include "core/logger/TovuLogger.h"
 #include "server/data/RewardTypes.h"
+#include "server/records/collectibles/CardRewardItem.h"
+#include "server/records/collectibles/PackRewardItem.h"
+#include "server/records/collectibles/TokenRewardItem.h"
 
 namespace Tovu::Rewards {
 

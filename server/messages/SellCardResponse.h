@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "collectibles/data/AlbumData.h"
 #include "engine/data/Json.h"
 #include "server/data/RewardItem.h"
 #include "server/data/SpinData.h"
+#include "server/records/collectibles/AlbumData.h"
 
 namespace Tovu::Collectibles {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/data/Json.h"
-#include "social/data/UserGiftsData.h"
+#include "server/records/social/UserGiftsData.h"
 
 namespace Tovu::Social {
 

@@ -5,15 +5,15 @@
 #include <optional>
 #include <vector>
 
-#include "covel/data/CovelReportData.h"
-#include "covel/data/UserStoryData.h"
 #include "engine/data/Json.h"
 #include "server/data/ActionResponse.h"
 #include "server/data/ClaimableRewards.h"
 #include "server/data/ClaimedReward.h"
 #include "server/messages/SpinResult.h"
 #include "server/messages/UserDataResponse.h"
-#include "social/data/ChallengesStateData.h"
+#include "server/records/covel/CovelReportData.h"
+#include "server/records/covel/UserStoryData.h"
+#include "server/records/social/ChallengesStateData.h"
 
 namespace Tovu::Slot::Response {
 

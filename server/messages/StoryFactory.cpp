@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "covel/data/AttackStoryData.h"
-#include "covel/data/CovelStoryTypes.h"
-#include "covel/data/LootStoryData.h"
+#include "server/records/covel/AttackStoryData.h"
+#include "server/records/covel/CovelStoryTypes.h"
+#include "server/records/covel/LootStoryData.h"
 
 namespace Tovu::Rewards {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "covel/data/StoryData.h"
+#include "server/records/covel/StoryData.h"
 
 namespace Tovu::Rewards {
 

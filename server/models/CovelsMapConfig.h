@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/variables/VarType.h"
-#include "covel/data/CovelMapData.h"
+#include "server/records/covel/CovelMapData.h"
 
 namespace Tovu::User {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 #include "core/variables/VarType.h"
-#include "covel/data/DailyIncome.h"
+#include "server/records/covel/DailyIncome.h"
 
 namespace Tovu::User {
 

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "core/services/ServiceLocator.h"
-#include "covel/services/ICovelService.h"
 #include "server/config/IConfigService.h"
 #include "server/data/AutoSpinConfigData.h"
 
@@ -29,7 +28,7 @@ int UserModel::UpgradableBuildingsCount() const {
     return count;
 }
 
-void UserModel::RefreshAutoSpinUnlockedFlag() {
+void UserModel::RefreshAutoSpinUnlockedFlag(int activeCovelIndex) {
     std::optional<Data::AutoSpinConfigData> config;
     if (const auto configService = Services::ServiceLocator::GetS<Services::IConfigService>()) {
         config = configService->GetValue<Data::AutoSpinConfigData>("auto_spin_config");
@@ -41,8 +40,8 @@ void UserModel::RefreshAutoSpinUnlockedFlag() {
         const auto [ptr, ec] = std::from_chars(id.data(), id.data() + id.size(), covel);
         unlocked = !id.empty() && ec == std::errc() && ptr == id.data() + id.size() &&
                    covel >= config->unlockedAtCovel;
-    } else if (const auto covelService = Services::ServiceLocator::GetS<Services::ICovelService>()) {
-        unlocked = covelService->ActiveCovelIndex() > 0;
+    } else {
+        unlocked = activeCovelIndex > 0;
     }
     autoSpinUnlocked->SetValue(unlocked);
 }

@@ -57,8 +57,9 @@ public:
     int UpgradableBuildingsCount() const;
     // From the remote object "auto_spin_config" when present (current covel id >= unlockedAtCovel), else
     // the covel service's active position > 0; stored without notifying. A covel id that is not a decimal
-    // number counts as locked.
-    void RefreshAutoSpinUnlockedFlag();
+    // number counts as locked. The caller hands in the covel service's active position (-1 when unknown):
+    // the player model sits below the covel feature and does not look it up.
+    void RefreshAutoSpinUnlockedFlag(int activeCovelIndex);
     const std::string& ActiveCovelId() const { return covelConfig->value.id; }
     int GetDailyIncomeWithoutCovel(int covelIndex) const;
     const std::string& GetUserName() const { return displayName->value; }

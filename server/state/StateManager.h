@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collectibles/data/AlbumData.h"
-#include "collectibles/data/PackData.h"
-#include "collectibles/data/TokensData.h"
 #include "core/variables/VarType.h"
-#include "covel/data/CovelReportData.h"
-#include "covel/data/UserStoryData.h"
 #include "engine/scene/Behaviour.h"
 #include "server/api/ApiService.h"
 #include "server/data/LeaderboardsData.h"
@@ -21,14 +16,19 @@
 #include "server/models/NextLootModel.h"
 #include "server/models/RewardsModel.h"
 #include "server/models/UserModel.h"
+#include "server/records/collectibles/AlbumData.h"
+#include "server/records/collectibles/PackData.h"
+#include "server/records/collectibles/TokensData.h"
+#include "server/records/covel/CovelReportData.h"
+#include "server/records/covel/UserStoryData.h"
+#include "server/records/social/ChallengesConfigData.h"
+#include "server/records/social/ChallengesStateData.h"
+#include "server/records/social/DailyGiftsData.h"
+#include "server/records/social/FriendRewardsData.h"
+#include "server/records/social/UserGiftsData.h"
+#include "server/records/store/SpecialOfferData.h"
+#include "server/records/store/StoreData.h"
 #include "server/state/IViewedStoriesHistory.h"
-#include "social/data/ChallengesConfigData.h"
-#include "social/data/ChallengesStateData.h"
-#include "social/data/DailyGiftsData.h"
-#include "social/data/FriendRewardsData.h"
-#include "social/data/UserGiftsData.h"
-#include "store/data/SpecialOfferData.h"
-#include "store/data/StoreData.h"
 
 namespace Tovu::Services {
 

@@ -3,17 +3,17 @@
 #include <exception>
 #include <utility>
 
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
+#include "server/auth/FacebookAccountAlreadyLinkedException.h"
 #include "server/auth/FacebookLoginCancelledException.h"
 #include "server/auth/FacebookUtils.h"
 #include "server/auth/IAuthService.h"
 #include "server/config/IConfigService.h"
 #include "server/data/GuestAvatarsConfig.h"
 #include "server/messages/EditUserProfileRequest.h"
-#include "services/analytics/AnalyticsExtensions.h"
-#include "social/services/FacebookAccountAlreadyLinkedException.h"
 
 namespace Tovu::Managers {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "services/rateus/IRateUsNative.h"
+#include "services/interfaces/IRateUsNative.h"
 
 namespace Tovu::RateUs {
 

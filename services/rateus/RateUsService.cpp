@@ -4,17 +4,17 @@
 #include <limits>
 #include <string>
 
+#include "core/analytics/AnalyticEvent.h"
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
-#include "covel/services/ICovelService.h"
+#include "covel/interfaces/ICovelService.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonParseError.h"
 #include "engine/device/Console.h"
 #include "engine/device/Prefs.h"
 #include "engine/scene/RoutineRunner.h"
 #include "server/config/IConfigService.h"
-#include "services/analytics/AnalyticEvent.h"
-#include "services/analytics/AnalyticsExtensions.h"
 #include "services/rateus/RateUsAndroidWeb.h"
 
 namespace Tovu::RateUs {

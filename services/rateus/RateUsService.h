@@ -7,9 +7,9 @@
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "server/config/RateUsConfig.h"
-#include "services/rateus/IRateUsNative.h"
-#include "services/rateus/IRateUsService.h"
-#include "services/rateus/RateUsStatus.h"
+#include "services/interfaces/IRateUsNative.h"
+#include "services/interfaces/IRateUsService.h"
+#include "services/interfaces/RateUsStatus.h"
 
 namespace Tovu::RateUs {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "covel/services/ICovelService.h"
+#include "covel/interfaces/ICovelService.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/data/MemoryResourceProvider.h"

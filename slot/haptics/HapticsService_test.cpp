@@ -11,8 +11,8 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/data/MemoryResourceProvider.h"
-#include "server/bootstrap/SharedAssets.h"
 #include "server/config/TestLogCapture.h"
+#include "server/shared/SharedAssets.h"
 
 namespace Tovu::Haptics {
 namespace {

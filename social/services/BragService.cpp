@@ -8,7 +8,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetReference.h"
 #include "server/config/IConfigService.h"
-#include "social/services/IReferrerService.h"
+#include "social/interfaces/IReferrerService.h"
 
 namespace Tovu::Social {
 

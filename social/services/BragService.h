@@ -7,7 +7,7 @@
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "server/dictionary/DictionaryConfig.h"
-#include "social/services/IBragService.h"
+#include "social/interfaces/IBragService.h"
 
 namespace Tovu::Social {
 

@@ -9,7 +9,7 @@
 
 #include "server/config/IConfigService.h"
 #include "server/config/TestLogCapture.h"
-#include "social/services/IReferrerService.h"
+#include "social/interfaces/IReferrerService.h"
 
 namespace Tovu::Social {
 namespace {

@@ -11,11 +11,11 @@
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "server/models/ClaimableRewardsListModel.h"
+#include "server/records/social/ChallengesConfigData.h"
+#include "server/records/social/ChallengesStateData.h"
 #include "server/timers/ICountdownTimerService.h"
-#include "social/data/ChallengesConfigData.h"
-#include "social/data/ChallengesStateData.h"
+#include "social/interfaces/IChallengesService.h"
 #include "social/services/ChallengeAssetsLoader.h"
-#include "social/services/IChallengesService.h"
 
 namespace Tovu::Social {
 

@@ -2,14 +2,14 @@
 
 #include <utility>
 
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/extensions/GeneralExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/device/Console.h"
 #include "server/timers/IProgressIndicatorService.h"
-#include "services/analytics/AnalyticsExtensions.h"
-#include "social/services/BonusLinkException.h"
+#include "social/interfaces/BonusLinkException.h"
 #include "social/services/SocialAnalyticsEvents.h"
 
 namespace Tovu::Social {

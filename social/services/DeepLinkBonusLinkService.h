@@ -8,8 +8,8 @@
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "server/api/ApiService.h"
-#include "social/services/BonusLinkService.h"
-#include "social/services/DeepLinkService.h"
+#include "social/interfaces/BonusLinkService.h"
+#include "social/interfaces/DeepLinkService.h"
 
 namespace Tovu::Social {
 

@@ -11,7 +11,7 @@
 #include "server/api/ApiTestSupport.h"
 #include "server/config/TestLogCapture.h"
 #include "server/timers/IProgressIndicatorService.h"
-#include "social/services/BonusLinkException.h"
+#include "social/interfaces/BonusLinkException.h"
 #include "social/services/FirebaseDeepLinkService.h"
 #include "social/services/SocialServerTestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
-#include "social/services/DeepLinkService.h"
+#include "social/interfaces/DeepLinkService.h"
 
 namespace Tovu::Social {
 

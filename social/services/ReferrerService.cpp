@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/events/EventAssetTypes.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
@@ -9,7 +10,6 @@
 #include "engine/data/AssetReference.h"
 #include "engine/device/Prefs.h"
 #include "server/user/UserManager.h"
-#include "services/analytics/AnalyticsExtensions.h"
 
 namespace Tovu::Social {
 

@@ -11,7 +11,7 @@
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "server/api/ApiService.h"
-#include "social/services/IReferrerService.h"
+#include "social/interfaces/IReferrerService.h"
 
 namespace Tovu::Social {
 

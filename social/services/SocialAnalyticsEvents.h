@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "core/analytics/AnalyticEvent.h"
 #include "server/data/RewardItem.h"
-#include "services/analytics/AnalyticEvent.h"
 
 namespace Tovu::Social {
 

@@ -5,8 +5,8 @@
 
 #include "core/logger/TovuLogger.h"
 #include "engine/device/Console.h"
-#include "social/services/BonusLinkException.h"
-#include "social/services/FacebookAccountAlreadyLinkedException.h"
+#include "server/auth/FacebookAccountAlreadyLinkedException.h"
+#include "social/interfaces/BonusLinkException.h"
 #include "social/services/FirebaseDeepLinkService.h"
 
 namespace Tovu::Social {

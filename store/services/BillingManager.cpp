@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
 #include "server/messages/BuyIGCRequest.h"
-#include "services/analytics/AnalyticsExtensions.h"
 
 namespace Tovu::Store {
 

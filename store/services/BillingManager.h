@@ -9,7 +9,7 @@
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "server/api/ApiService.h"
-#include "store/services/IBillingManager.h"
+#include "store/interfaces/IBillingManager.h"
 
 namespace Tovu::Store {
 

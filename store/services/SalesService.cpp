@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/analytics/AnalyticsExtensions.h"
 #include "core/events/EventAssetTypes.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
@@ -15,8 +16,7 @@
 #include "engine/time/Time.h"
 #include "server/assets/AssetLoader.h"
 #include "server/assets/CovelAssetsService.h"
-#include "services/analytics/AnalyticsExtensions.h"
-#include "store/services/IBillingManager.h"
+#include "store/interfaces/IBillingManager.h"
 
 namespace Tovu::Store {
 

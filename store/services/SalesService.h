@@ -12,7 +12,7 @@
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "server/models/UserModel.h"
-#include "store/services/ISalesService.h"
+#include "store/interfaces/ISalesService.h"
 #include "store/services/SpecialOffersModel.h"
 
 namespace Tovu::Store {

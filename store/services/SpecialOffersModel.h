@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "core/variables/VarType.h"
-#include "store/data/SpecialOfferData.h"
+#include "server/records/store/SpecialOfferData.h"
 
 namespace Tovu::Store {
 

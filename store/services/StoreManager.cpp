@@ -9,7 +9,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetReference.h"
 #include "engine/data/JsonParseError.h"
-#include "store/services/IBillingManager.h"
+#include "store/interfaces/IBillingManager.h"
 
 namespace Tovu::Store {
 

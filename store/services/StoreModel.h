@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/variables/VarType.h"
-#include "store/data/StoreData.h"
+#include "server/records/store/StoreData.h"
 
 namespace Tovu::Store {
 

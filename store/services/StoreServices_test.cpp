@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/services/ServiceLocator.h"
-#include "store/services/IBillingManager.h"
-#include "store/services/ISalesService.h"
+#include "store/interfaces/IBillingManager.h"
+#include "store/interfaces/ISalesService.h"
 #include "store/services/PackagesMapModel.h"
 #include "store/services/SpecialOffersModel.h"
 #include "store/services/StoreModel.h"

@@ -1,0 +1,380 @@
+// The login view over the real user manager, with the in-memory sign-in client, scripted Facebook and Apple
+// providers and a scripted HTTP transport: which flow each button and prompt answer starts, the events the
+// view raises and when its buttons hide and come back.
+#include "flow/login/LoginController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/logger/TovuException.h"
+#include "core/popups/PopupCancelledException.h"
+#include "engine/device/Application.h"
+#include "engine/net/FakeHttpTransport.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Destroy.h"
+#include "flow/login/LoginTesting.h"
+#include "platform/auth/FakeAuthClient.h"
+#include "platform/social/SocialLoginException.h"
+#include "server/api/ApiSettings.h"
+#include "server/auth/AuthService.h"
+#include "server/auth/FacebookUtils.h"
+#include "server/auth/FirebaseUtils.h"
+#include "server/config/TestLogCapture.h"
+#include "server/user/UserManager.h"
+
+namespace Tovu::Login {
+namespace {
+
+using Strings = std::vector<std::string>;
+constexpr const char* kBase = "http://api.test";
+constexpr const char* kFbToken = "fb-access-token-login-view-4711";
+constexpr const char* kAppleToken = "apple-id-token-login-view-0815";
+
+class ScriptedFacebookClient final : public Platform::IFacebookClient {
+public:
+    std::optional<Platform::FacebookAccessToken> current;
+    bool cancelDialog = false;
+    int dialogs = 0;
+
+    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
+    bool isInitialized() const override { return true; }
+    bool isLoggedIn() const override { return current.has_value(); }
+    std::optional<Platform::FacebookAccessToken> currentAccessToken() const override { return current; }
+    Engine::Promise<Platform::FacebookAccessToken> LogInWithReadPermissions(
+        const std::vector<std::string>&) override {
+        ++dialogs;
+        if (cancelDialog) {
+            return Engine::Promise<Platform::FacebookAccessToken>::Rejected(
+                Platform::SocialLoginCancelledException("closed"));
+        }
+        current = Platform::FacebookAccessToken{kFbToken, "fb_user_1", {"public_profile"}};
+        return Engine::Promise<Platform::FacebookAccessToken>::Resolved(*current);
+    }
+    void LogOut() override { current.reset(); }
+    bool CancelLogin() override { return false; }
+};
+
+class ScriptedAppleSignIn final : public Platform::IAppleSignIn {
+public:
+    bool failSheet = false;
+    int sheets = 0;
+
+    Engine::Promise<Platform::AppleCredential> LoginWithAppleId(const Platform::AppleLoginRequest&) override {
+        ++sheets;
+        if (failSheet) {
+            return Engine::Promise<Platform::AppleCredential>::Rejected(
+                Platform::SocialLoginException("sheet broke"));
+        }
+        return Engine::Promise<Platform::AppleCredential>::Resolved(
+            Platform::AppleCredential{"apple_user_1", kAppleToken, "code", "Ann Lee", "ann@example.org"});
+    }
+    Engine::Promise<Platform::AppleCredentialState> GetCredentialState(const std::string&) override {
+        return Engine::Promise<Platform::AppleCredentialState>::Resolved(
+            Platform::AppleCredentialState::NotFound);
+    }
+    bool CancelLogin() override { return false; }
+};
+
+class LoginControllerTest : public Testing::LoginViewTest {
+protected:
+    LoginControllerTest() {
+        capture = std::make_unique<Tovu::Testing::TestLogCapture>();  // also a fresh service locator
+        Services::FirebaseUtils::SetAuth(client);
+        Services::FacebookUtils::SetClient(facebook);
+        auto& locator = *Services::ServiceLocator::Current();
+        locator.Register<Services::IAuthService>(std::make_shared<Services::AuthService>());
+        locator.Register<Services::IPopupService>(service);
+
+        auto owned = std::make_unique<Engine::FakeHttpTransport>();
+        transport = owned.get();
+        api->httpClient = std::make_shared<Engine::HttpClient>(std::move(owned));
+        api->apiSettings = std::make_shared<Services::API::ApiSettings>();
+        api->apiSettings->url = kBase;
+        api->apiSettings->timeout = 7;
+        api->versionStatus = std::make_shared<Core::IntVar>();
+        Engine::Application::set_version("1.4.2");
+        users->apiService = api;
+        users->appleSignIn = apple;
+        users->Init();
+        locator.Register<Managers::UserManager>(users);
+
+        client->AddIdentity("facebook.com", kFbToken, "fb_user_1", "Fay");
+        client->AddIdentity("apple.com", kAppleToken, "apple_user_1", "Ann");
+        BuildView();
+        controller->Show();
+        h.Tick();
+    }
+    ~LoginControllerTest() override {
+        EXPECT_TRUE(capture->Leaks({kFbToken, kAppleToken}).empty());
+        Services::FacebookUtils::SetClient(nullptr);
+        Services::FirebaseUtils::SetAuth(nullptr);
+        capture.reset();
+    }
+
+    // The server paths posted so far.
+    Strings Posted() const {
+        Strings out;
+        for (const auto& r : transport->requests()) {
+            out.push_back(r.url.substr(std::string(kBase).size()));
+        }
+        return out;
+    }
+    void Reply(const std::string& path, long status = 200, std::string body = R"({"isNewUser":false})") {
+        transport->EnqueueReply(Engine::HttpMethod::Post, kBase + path, status, std::move(body));
+        api->httpClient->Poll();
+    }
+    Strings InfoLines() const { return capture->Console(Engine::LogType::Info); }
+    static bool Has(const Strings& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::unique_ptr<Tovu::Testing::TestLogCapture> capture;
+    std::shared_ptr<Platform::FakeAuthClient> client = std::make_shared<Platform::FakeAuthClient>();
+    std::shared_ptr<ScriptedFacebookClient> facebook = std::make_shared<ScriptedFacebookClient>();
+    std::shared_ptr<ScriptedAppleSignIn> apple = std::make_shared<ScriptedAppleSignIn>();
+    Engine::FakeHttpTransport* transport = nullptr;
+    std::shared_ptr<Services::API::ApiService> api = std::make_shared<Services::API::ApiService>();
+    std::shared_ptr<Managers::UserManager> users = std::make_shared<Managers::UserManager>();
+};
+
+TEST_F(LoginControllerTest, TheViewIsBuiltHiddenAndShowBringsItAndItsButtonsUp) {
+    // A second view, fresh from the builder: nothing of it shows and nothing of it woke.
+    LoginController* fresh = nullptr;
+    {
+        Engine::SceneManager::BuildScope build;
+        Engine::Canvas* canvas2 = Engine::UiFactory::CreateCanvas("OtherCanvas", "Default", 1);
+        fresh = BuildLoginView(*canvas2->transform());
+    }
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->gameObject()->activeSelf());
+    ASSERT_TRUE(fresh->buttons);
+    fresh->buttons->SetActive(false);
+    fresh->Show();
+    EXPECT_TRUE(fresh->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(fresh->buttons->activeInHierarchy());
+    // The default layout shows; the Apple layout never does here.
+    EXPECT_TRUE(ButtonIn(fresh, "GuestButton")->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(ButtonIn(fresh, "FacebookButton")->gameObject()->activeInHierarchy());
+    ASSERT_NE(ButtonIn(fresh, "AppleButton"), nullptr);
+    EXPECT_FALSE(ButtonIn(fresh, "AppleButton")->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(events.empty());
+}
+
+// Scripted runs find the buttons by name: the view's while it shows, the prompt's while the prompt is open
+// (the view's buttons are hidden then).
+TEST_F(LoginControllerTest, ButtonsAreFoundByName) {
+    ASSERT_NE(Engine::GameObject::Find("GuestButton"), nullptr);
+    EXPECT_EQ(Engine::GameObject::Find("GuestButton"), ViewButton("GuestButton")->gameObject());
+    EXPECT_EQ(Engine::GameObject::Find("FacebookButton"), ViewButton("FacebookButton")->gameObject());
+    Engine::GameObject::Find("GuestButton")->GetComponent<Engine::Button>()->Press();
+    h.Tick();
+    auto* prompt = TopPopup<Social::FbAreYouSurePopup>();
+    ASSERT_NE(prompt, nullptr);
+    Engine::GameObject* found = Engine::GameObject::Find("FacebookButton");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, prompt->fbConnect->gameObject());
+    found->GetComponent<Engine::Button>()->Press();
+    EXPECT_EQ(Posted(), (Strings{"/login/facebook"}));
+}
+
+TEST_F(LoginControllerTest, GuestThenFacebookInThePromptRunsTheFacebookFlowAndStartsOnce) {
+    Click(ViewButton("GuestButton"));
+    EXPECT_FALSE(ButtonsShown()) << "the guest button hides the buttons before the prompt";
+    EXPECT_TRUE(events.empty()) << "the prompt itself starts no login";
+    AnswerPrompt<Social::FbAreYouSurePopup>("FacebookButton");
+    EXPECT_EQ(facebook->dialogs, 1);
+    EXPECT_EQ(Posted(), (Strings{"/login/facebook"}));
+    EXPECT_EQ(events, (Strings{"started"}));
+    Reply("/login/facebook");
+    EXPECT_EQ(events, (Strings{"started", "success"}));
+    EXPECT_TRUE(users->IsFacebookLoggedIn());
+    EXPECT_TRUE(Has(InfoLines(), "Facebook login"));
+    EXPECT_TRUE(Has(InfoLines(), "On Login Success"));
+    EXPECT_FALSE(ButtonsShown()) << "on success the view stays as it is for the loading controller";
+}
+
+TEST_F(LoginControllerTest, GuestThenGuestInThePromptLogsInAsGuest) {
+    Click(ViewButton("GuestButton"));
+    AnswerPrompt<Social::FbAreYouSurePopup>("GuestButton");
+    EXPECT_EQ(Posted(), (Strings{"/login/guest"}));
+    EXPECT_EQ(facebook->dialogs, 0);
+    EXPECT_EQ(events, (Strings{"started"}));
+    Reply("/login/guest");
+    EXPECT_EQ(events, (Strings{"started", "success"}));
+    EXPECT_TRUE(users->IsGuestLoggedIn());
+    EXPECT_TRUE(Has(InfoLines(), "Guest login"));
+    h.Tick();
+    EXPECT_FALSE(service->HasOpenPopups());
+}
+
+// The guest button of a layout that offers Apple: each answer of its prompt, the close included.
+TEST_F(LoginControllerTest, EachAnswerOfTheApplePromptStartsItsFlow) {
+    struct Case {
+        std::string button;
+        std::string path;
+        int facebookDialogs;
+        int appleSheets;
+    };
+    const std::vector<Case> cases = {
+        {"CloseButton", "/login/guest", 0, 0},
+        {"FacebookButton", "/login/facebook", 1, 0},
+        {"AppleButton", "/login/apple", 0, 1},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        transport->ClearRequests();
+        facebook->dialogs = 0;
+        apple->sheets = 0;
+        controller->OnGuestLoginClicked(true);
+        EXPECT_FALSE(ButtonsShown()) << c.button;
+        AnswerPrompt<Social::FbAreYouSureWithApplePopup>(c.button);
+        EXPECT_EQ(Posted(), (Strings{c.path})) << c.button;
+        EXPECT_EQ(facebook->dialogs, c.facebookDialogs) << c.button;
+        EXPECT_EQ(apple->sheets, c.appleSheets) << c.button;
+        Reply(c.path);
+        EXPECT_EQ(events, (Strings{"started", "success"})) << c.button;
+        h.Tick();
+        EXPECT_FALSE(service->HasOpenPopups()) << c.button;
+        controller->Show();
+    }
+}
+
+TEST_F(LoginControllerTest, TheBackKeyOnTheApplePromptLogsInAsGuest) {
+    controller->OnGuestLoginClicked(true);
+    h.Tick();
+    ASSERT_NE(TopPopup<Social::FbAreYouSureWithApplePopup>(), nullptr);
+    ASSERT_TRUE(service->HandleBackButton());
+    EXPECT_EQ(Posted(), (Strings{"/login/guest"}));
+    EXPECT_EQ(events, (Strings{"started"}));
+}
+
+TEST_F(LoginControllerTest, ACancelledFacebookDialogIsNoErrorAndBringsTheButtonsBack) {
+    facebook->cancelDialog = true;
+    Click(ViewButton("FacebookButton"));
+    EXPECT_EQ(facebook->dialogs, 1);
+    EXPECT_EQ(events, (Strings{"started", "cancelled"}));
+    EXPECT_EQ(lastError, nullptr);
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_TRUE(Posted().empty());
+    EXPECT_TRUE(h.UnhandledReports().empty());
+}
+
+TEST_F(LoginControllerTest, AFailedGuestLoginBringsTheButtonsBackAndCarriesTheFailure) {
+    Click(ViewButton("GuestButton"));
+    AnswerPrompt<Social::FbAreYouSurePopup>("GuestButton");
+    EXPECT_FALSE(ButtonsShown());
+    Reply("/login/guest", 500, "{}");
+    EXPECT_EQ(events, (Strings{"started", "error"}));
+    EXPECT_NE(lastError, nullptr);
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_FALSE(users->IsLoggedIn());
+    // The view can be used again: a second try goes through.
+    transport->ClearRequests();
+    Click(ViewButton("GuestButton"));
+    AnswerPrompt<Social::FbAreYouSurePopup>("GuestButton");
+    Reply("/login/guest");
+    EXPECT_EQ(events, (Strings{"started", "error", "started", "success"}));
+}
+
+TEST_F(LoginControllerTest, FailedFacebookAndAppleLoginsAreErrorsAndBringTheButtonsBack) {
+    Click(ViewButton("FacebookButton"));
+    EXPECT_FALSE(ButtonsShown());
+    Reply("/login/facebook", 500, "{}");
+    EXPECT_EQ(events, (Strings{"started", "error"}));
+    EXPECT_TRUE(ButtonsShown());
+
+    events.clear();
+    apple->failSheet = true;
+    controller->OnAppleLoginClicked();
+    EXPECT_EQ(events, (Strings{"started", "error"}));
+    ASSERT_NE(lastError, nullptr);
+    EXPECT_NE(Engine::DescribeException(lastError).find("sheet broke"), std::string::npos);
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_TRUE(Has(InfoLines(), "Apple login Clicked"));
+}
+
+// A prompt that fails (here: closed by a restart) is an error of the view, so its buttons do not stay
+// hidden.
+TEST_F(LoginControllerTest, AFailedPromptIsAnErrorAndBringsTheButtonsBack) {
+    Click(ViewButton("GuestButton"));
+    h.Tick();
+    ASSERT_TRUE(service->IsOpen<Social::FbAreYouSurePopup>());
+    service->CloseAllPopups();
+    EXPECT_EQ(events, (Strings{"error"}));
+    EXPECT_TRUE(Engine::IsException<Core::PopupCancelledException>(lastError));
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_TRUE(Posted().empty());
+}
+
+// The plain prompt answers only Facebook or Guest; should anything else come back, no login starts and the
+// player is not left on a view without buttons.
+TEST_F(LoginControllerTest, AnUnexpectedAnswerOfThePlainPromptStartsNothingAndBringsTheButtonsBack) {
+    Click(ViewButton("GuestButton"));
+    h.Tick();
+    auto* prompt = TopPopup<Social::FbAreYouSurePopup>();
+    ASSERT_NE(prompt, nullptr);
+    prompt->Answer(LoginMethod::Apple);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(Posted().empty());
+    EXPECT_EQ(apple->sheets, 0);
+    EXPECT_TRUE(ButtonsShown());
+}
+
+TEST_F(LoginControllerTest, APromptWithoutTemplateIsAnError) {
+    Engine::TemplateRegistry::Shared().Unregister(Social::AreYouSurePopupPaths::FbAreYouSurePopup);
+    Click(ViewButton("GuestButton"));
+    EXPECT_EQ(events, (Strings{"error"}));
+    EXPECT_TRUE(ButtonsShown());
+}
+
+TEST_F(LoginControllerTest, WithoutAUserManagerALoginIsAnErrorNotACrash) {
+    Services::ServiceLocator::Current()->Unregister<Managers::UserManager>();
+    Click(ViewButton("FacebookButton"));
+    EXPECT_EQ(events, (Strings{"started", "error"}));
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_TRUE(h.UnhandledReports().empty());
+}
+
+// The view goes with its scene while a login is on the wire: the late reply reaches nothing.
+TEST_F(LoginControllerTest, AReplyAfterTheViewIsGoneIsIgnored) {
+    Click(ViewButton("FacebookButton"));
+    EXPECT_EQ(events, (Strings{"started"}));
+    Engine::Destroy(controller->gameObject());
+    h.Tick();
+    Reply("/login/facebook");
+    EXPECT_EQ(events, (Strings{"started"}));
+    EXPECT_TRUE(users->IsFacebookLoggedIn());
+    EXPECT_TRUE(h.UnhandledReports().empty());
+}
+
+// A listener that throws on success is reported, not lost inside the promise chain.
+TEST_F(LoginControllerTest, AThrowingSuccessListenerIsReported) {
+    std::vector<std::string> unhandled;
+    Engine::Promise<>::UnhandledRejection().Add(
+        [&](const std::exception_ptr& e) { unhandled.push_back(Engine::DescribeException(e)); });
+    controller->LoginSuccess.Add([] { throw Core::Error::TovuException("listener broke"); });
+    Click(ViewButton("FacebookButton"));
+    Reply("/login/facebook");
+    ASSERT_EQ(unhandled.size(), 1u);
+    EXPECT_NE(unhandled[0].find("listener broke"), std::string::npos);
+}
+
+TEST_F(LoginControllerTest, TheGuestButtonHidesForAFacebookLinkedAccount) {
+    // Unlinked: shown.
+    EXPECT_TRUE(ViewButton("GuestButton")->gameObject()->activeInHierarchy());
+    // Linked with Facebook (a stored sign-in whose server login failed): the next showing hides it.
+    ASSERT_TRUE(
+        Services::ServiceLocator::GetS<Services::IAuthService>()->LoginAsFacebook(kFbToken).IsResolved());
+    ASSERT_TRUE(users->IsLinkedWithFacebook());
+    controller->gameObject()->SetActive(false);
+    controller->Show();
+    EXPECT_FALSE(ViewButton("GuestButton")->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(ViewButton("FacebookButton")->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace Tovu::Login

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "flow/loading/Loading.cpp"
+#include "testserver/Server.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/Game.h"
+#include "core/lists/List.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "covel/interfaces/ICovelService.h"

@@ -1,0 +1,2 @@
+#include "covel/services/CovelService.h"
+#include "slot/reels/Reels.cpp"

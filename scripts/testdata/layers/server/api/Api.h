@@ -1,0 +1,4 @@
+#pragma once
+
+#include "core/lists/List.h"
+#include "testserver/Server.h"

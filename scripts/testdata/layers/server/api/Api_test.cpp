@@ -1,0 +1,2 @@
+#include "server/api/Api.h"
+#include "testserver/Server.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "core/lists/List.h"
+#include "engine/base/Object.h"
