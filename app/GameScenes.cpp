@@ -1,19 +1,18 @@
 #include "app/GameScenes.h"
 
 #include <any>
-#include <functional>
 #include <memory>
 #include <utility>
 
 #include "app/TraceWriter.h"
 #include "app/bootstrap/Bootstrapper.h"
 #include "app/bootstrap/GameModels.h"
+#include "core/events/ChannelBinding.h"
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
 #include "core/popups/PopupHolder.h"
 #include "core/views/LabelString.h"
 #include "core/widgets/KeepAcrossScenes.h"
-#include "engine/scene/Behaviour.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -43,56 +42,9 @@ namespace {
 
 constexpr Color kBackground(0.09f, 0.13f, 0.27f);
 
-// Hears a channel while its object is enabled and hands the argument on; the subscription ends with the
-// component, so a process-wide channel never calls into a destroyed one.
-class ChannelBinding : public Behaviour {
-public:
-    std::shared_ptr<Core::Events::GameEventArg> channel;
-    std::function<void(const std::any&)> handler;
-
-protected:
-    void OnEnable() override {
-        if (channel && handler && !subscribed_) {
-            key_ = channel->RegisterListener(handler);
-            subscribed_ = true;
-        }
-    }
-    void OnDisable() override {
-        if (subscribed_) {
-            channel->UnregisterListener(key_);
-            subscribed_ = false;
-        }
-    }
-
-private:
-    DelegateKey key_;
-    bool subscribed_ = false;
-};
-
-// The same for a channel without an argument.
-class SignalBinding : public Behaviour {
-public:
-    std::shared_ptr<Core::Events::GameEvent> channel;
-    std::function<void()> handler;
-
-protected:
-    void OnEnable() override {
-        if (channel && handler && !subscribed_) {
-            key_ = channel->RegisterListener(handler);
-            subscribed_ = true;
-        }
-    }
-    void OnDisable() override {
-        if (subscribed_) {
-            channel->UnregisterListener(key_);
-            subscribed_ = false;
-        }
-    }
-
-private:
-    DelegateKey key_;
-    bool subscribed_ = false;
-};
+// A channel heard while its object is enabled: with an argument, and without one.
+using ArgBinding = Core::Events::ChannelBinding<Core::Events::GameEventArg>;
+using SignalBinding = Core::Events::ChannelBinding<Core::Events::GameEvent>;
 
 template <class T>
 T* Persistent(const char* name, Scene& scene) {
@@ -111,7 +63,7 @@ void BuildFirstScene(Scene& scene, const GameSceneSettings& settings) {
     errors->restartEvent = SharedAssets::Event(SharedAssets::RestartEvent);
     errors->versionStatus = SharedAssets::Int(SharedAssets::VersionStatus);
     errors->stopSoundsEvents = SharedAssets::Event(SharedAssets::StopSoundsEvent);
-    auto* errorChannel = errors->gameObject()->AddComponent<ChannelBinding>();
+    auto* errorChannel = errors->gameObject()->AddComponent<ArgBinding>();
     errorChannel->channel = SharedAssets::EventArg(SharedAssets::ErrorEvent);
     Ref<Managers::ErrorHandlingManager> errorsRef(errors);
     errorChannel->handler = [errorsRef](const std::any& payload) {
@@ -184,14 +136,14 @@ void BuildDialogScene(Scene& scene) {
     overlay->gameObject()->SetActive(false);
     loading->loadingUI = overlay->gameObject();
     Ref<App::LoadingManager> loadingRef(loading);
-    auto* starts = overlayCanvas->gameObject()->AddComponent<ChannelBinding>();
+    auto* starts = overlayCanvas->gameObject()->AddComponent<ArgBinding>();
     starts->channel = SharedAssets::EventArg(SharedAssets::StartLoadingEvent);
     starts->handler = [loadingRef](const std::any& id) {
         if (loadingRef) {
             loadingRef->OnStartLoading(id);
         }
     };
-    auto* stops = overlayCanvas->gameObject()->AddComponent<ChannelBinding>();
+    auto* stops = overlayCanvas->gameObject()->AddComponent<ArgBinding>();
     stops->channel = SharedAssets::EventArg(SharedAssets::StopLoadingEvent);
     stops->handler = [loadingRef](const std::any& id) {
         if (loadingRef) {

@@ -35,6 +35,10 @@ void ServiceLocator::ReportNull(const std::string& key) {
                       ".");
 }
 
+void ServiceLocator::ThrowNotRegistered(std::string_view what) {
+    throw Engine::InvalidOperationException("No " + std::string(what) + " is registered");
+}
+
 void ServiceLocator::ReportMissing(const std::string& key) {
     TovuLogger::Error(key + " not registered with " + kClassName);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
@@ -94,6 +95,19 @@ public:
         return locator->Get<T>();
     }
 
+    // For a service the caller cannot do without: the service filed under the name of T, never null. Missing,
+    // or no locator yet: InvalidOperationException "No <what> is registered", `what` being the caller's name
+    // for the service ("popup service"). Not logged here, unlike GetS: the exception carries the whole story,
+    // and whoever catches it reports it once. Filed but not a T: InvalidCastException, as Get.
+    template <class T>
+    static std::shared_ptr<T> Require(std::string_view what) {
+        const auto locator = Current();
+        if (!locator || !locator->Has<T>()) {
+            ThrowNotRegistered(what);
+        }
+        return locator->Get<T>();
+    }
+
     // Removes the service filed under the name of T, if any.
     template <class T>
     void Unregister() {
@@ -110,6 +124,7 @@ private:
     static void ReportDuplicate(const std::string& key);
     static void ReportNull(const std::string& key);
     static void ReportMissing(const std::string& key);
+    [[noreturn]] static void ThrowNotRegistered(std::string_view what);
 
     std::unordered_map<std::string, std::shared_ptr<IGameService>> services_;
 };

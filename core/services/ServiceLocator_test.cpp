@@ -210,6 +210,47 @@ TEST_F(ServiceLocatorTest, CurrentCanBeSetByHand) {
     EXPECT_EQ(ServiceLocator::GetS<ISoundService>(), sound);
 }
 
+TEST_F(ServiceLocatorTest, RequireGivesTheRegisteredService) {
+    ServiceLocator::Initialize();
+    auto config = std::make_shared<ConfigService>(4);
+    ServiceLocator::Current()->Register<IConfigService>(config);
+    EXPECT_EQ(ServiceLocator::Require<IConfigService>("configuration service"), config);
+    EXPECT_TRUE(crash_->entries().empty());
+}
+
+// Missing and no locator at all fail alike, with the caller's name for the service, and log nothing: the
+// exception is the report, made once by whoever catches it.
+TEST_F(ServiceLocatorTest, RequireOfAMissingServiceThrowsOneQuietNamedFailure) {
+    struct Case {
+        const char* name;
+        bool withLocator;
+    };
+    Console::set_enabled(true);
+    for (const Case c : {Case{"registered elsewhere", true}, Case{"before Initialize", false}}) {
+        SCOPED_TRACE(c.name);
+        ServiceLocator::set_Current(nullptr);
+        if (c.withLocator) {
+            ServiceLocator::Initialize();
+            ServiceLocator::Current()->Register<IConfigService>(std::make_shared<ConfigService>(1));
+        }
+        Engine::RecordingConsoleSink console;
+        try {
+            ServiceLocator::Require<ISoundService>("sound service");
+            ADD_FAILURE() << "expected a failure";
+        } catch (const Engine::InvalidOperationException& e) {
+            EXPECT_EQ(e.Message(), "No sound service is registered");
+        }
+        EXPECT_TRUE(crash_->entries().empty());
+        EXPECT_TRUE(console.entries().empty());
+    }
+}
+
+TEST_F(ServiceLocatorTest, RequireOfAServiceOfAnotherTypeUnderItsNameIsABadCast) {
+    ServiceLocator::Initialize();
+    ServiceLocator::Current()->Register<Tovu::Slot::Dup>(std::make_shared<Tovu::Slot::Dup>());
+    EXPECT_THROW(ServiceLocator::Require<Tovu::Attack::Dup>("attack service"), Engine::InvalidCastException);
+}
+
 class Bootable : public IConfigService, public Core::ServiceLocator::IInitializable {
 public:
     int Value() const override { return inits; }

@@ -1,5 +1,7 @@
 #include "flow/lifecycle/ErrorHandlingManager.h"
 
+#include <exception>
+#include <memory>
 #include <utility>
 
 #include "core/analytics/AnalyticEvent.h"
@@ -186,10 +188,11 @@ void ErrorHandlingManager::PrintException(const std::exception_ptr& exception) {
 }
 
 Engine::Promise<> ErrorHandlingManager::ShowErrorPopup(const std::exception_ptr& exception) {
-    auto popups = ServiceLocator::TryGetS<Services::IPopupService>();
-    if (!popups) {
-        return Engine::Promise<>::Rejected(
-            Engine::InvalidOperationException("no popup service is registered to show the error"));
+    std::shared_ptr<Services::IPopupService> popups;
+    try {
+        popups = ServiceLocator::Require<Services::IPopupService>("popup service");
+    } catch (...) {
+        return Engine::Promise<>::Rejected(std::current_exception());
     }
     if (IsOrWraps<Services::API::ConnectionLostException>(exception)) {
         return popups->CreateAndShowPopup<Surfacing::Scripts::ConnectionLostPopup>();

@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/data/Json.h"
@@ -14,10 +13,8 @@ namespace Tovu::Login {
 bool AppleSignInConfig::Enabled() {
     using Core::Logger::TovuLogger;
     try {
-        const auto config = Services::ServiceLocator::GetS<Services::IConfigService>();
-        if (!config) {
-            throw Core::Error::TovuException("no remote configuration service is registered");
-        }
+        const auto config =
+            Services::ServiceLocator::Require<Services::IConfigService>("remote configuration service");
         // Read here rather than through GetValue, so that a value that does not parse is told apart from a
         // missing one.
         const std::string text = config->GetStringValue(ConfigKey);

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
 #include "core/popups/IPopupService.h"
 #include "core/services/ServiceLocator.h"
@@ -23,22 +22,6 @@ using Services::API::Response::LoginResponse;
 
 // The one empty handler every event starts with.
 void NoListener() {}
-
-std::shared_ptr<Managers::UserManager> RequireUserManager() {
-    auto users = Services::ServiceLocator::GetS<Managers::UserManager>();
-    if (!users) {
-        throw Core::Error::TovuException("LoginController: no user manager is registered");
-    }
-    return users;
-}
-
-std::shared_ptr<Services::IPopupService> RequirePopups() {
-    auto popups = Services::ServiceLocator::GetS<Services::IPopupService>();
-    if (!popups) {
-        throw Core::Error::TovuException("LoginController: no popup service is registered");
-    }
-    return popups;
-}
 
 }  // namespace
 
@@ -86,12 +69,12 @@ void LoginController::OnGuestLoginClicked(bool hasAppleSignInOption) {
 
 // Both prompts open without data (null) under the popup holder.
 Engine::Promise<LoginMethod> LoginController::ShowAreYouSurePopup() {
-    return RequirePopups()->CreateAndShowPopup<Social::FbAreYouSurePopup, std::nullptr_t, LoginMethod>(
-        nullptr);
+    return Services::ServiceLocator::Require<Services::IPopupService>("popup service")
+        ->CreateAndShowPopup<Social::FbAreYouSurePopup, std::nullptr_t, LoginMethod>(nullptr);
 }
 
 Engine::Promise<LoginMethod> LoginController::ShowAreYouSureWithApplePopup() {
-    return RequirePopups()
+    return Services::ServiceLocator::Require<Services::IPopupService>("popup service")
         ->CreateAndShowPopup<Social::FbAreYouSureWithApplePopup, std::nullptr_t, LoginMethod>(nullptr);
 }
 
@@ -140,7 +123,7 @@ void LoginController::OnAppleLoginClicked() {
 void LoginController::RunLogin(Kind kind) {
     const Engine::Ref<LoginController> self(this);
     try {
-        const auto users = RequireUserManager();
+        const auto users = Services::ServiceLocator::Require<Managers::UserManager>("user manager");
         Engine::Promise<LoginResponse> login = kind == Kind::Guest      ? users->LoginGuestUser()
                                                : kind == Kind::Facebook ? users->LoginFacebookUser()
                                                                         : users->LoginAppleUser();

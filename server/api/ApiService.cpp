@@ -81,12 +81,7 @@ void ApiService::LogBeforeSending(const ApiOperationInfo& info) {
 
 Engine::Promise<std::string> ApiService::FetchToken() const {
     try {
-        const auto auth = ServiceLocator::GetS<IAuthService>();
-        if (!auth) {
-            return Engine::Promise<std::string>::Rejected(
-                Engine::InvalidOperationException("No authentication service is registered"));
-        }
-        return auth->GetUserToken(false);
+        return ServiceLocator::Require<IAuthService>("authentication service")->GetUserToken(false);
     } catch (...) {
         return Engine::Promise<std::string>::Rejected(std::current_exception());
     }

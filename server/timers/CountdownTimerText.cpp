@@ -1,6 +1,7 @@
 #include "server/timers/CountdownTimerText.h"
 
 #include <chrono>
+#include <exception>
 
 #include "core/extensions/GeneralExtensions.h"
 #include "core/logger/TovuException.h"
@@ -24,7 +25,8 @@ void CountdownTimerText::OnDestroy() {
 
 ICountdownTimerService* CountdownTimerText::Service() {
     if (!timerService) {
-        timerService = Tovu::Services::ServiceLocator::GetS<ICountdownTimerService>();
+        timerService =
+            Tovu::Services::ServiceLocator::Require<ICountdownTimerService>("countdown timer service");
     }
     return timerService.get();
 }
@@ -42,10 +44,11 @@ Engine::Promise<TimerResult> CountdownTimerText::StartTimer(Engine::UtcTime time
         TovuLogger::Warn("Timer is already active, cancelling");
         StopTimer();
     }
-    auto* service = Service();
-    if (service == nullptr) {
-        return Engine::Promise<TimerResult>::Rejected(
-            Engine::InvalidOperationException("No countdown timer service is registered"));
+    ICountdownTimerService* service = nullptr;
+    try {
+        service = Service();
+    } catch (...) {
+        return Engine::Promise<TimerResult>::Rejected(std::current_exception());
     }
     Engine::Promise<TimerResult> promise;
     lifecyclePromise_ = promise;

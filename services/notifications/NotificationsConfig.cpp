@@ -11,11 +11,8 @@ using Core::Logger::TovuLogger;
 
 Engine::Promise<> NotificationsConfig::Load() {
     try {
-        const auto config = Services::ServiceLocator::GetS<Services::IConfigService>();
-        if (!config) {
-            throw Engine::InvalidOperationException("No remote configuration service is registered");
-        }
-        return Load(*config);
+        return Load(
+            *Services::ServiceLocator::Require<Services::IConfigService>("remote configuration service"));
     } catch (...) {
         TovuLogger::Error(std::current_exception());
         return Engine::Promise<>::Rejected(std::current_exception());

@@ -1,5 +1,7 @@
 #include "social/services/BragService.h"
 
+#include <exception>
+#include <memory>
 #include <utility>
 
 #include "core/logger/TovuLogger.h"
@@ -98,11 +100,16 @@ Engine::Promise<> BragService::Brag(const char* bragKey, const char* location, s
     const auto config = Services::ServiceLocator::TryGetS<Services::IConfigService>();
     lastShare_ = Share{std::move(subject), std::move(text),
                        config ? config->GetStringValue(bragKey) : std::string(), location};
-    const auto referrer = Services::ServiceLocator::TryGetS<Services::IReferrerService>();
-    Engine::Promise<std::string> link =
-        referrer ? referrer->GenerateBragLink(lastShare_.pageUrl, lastShare_.location)
-                 : Engine::Promise<std::string>::Rejected(
-                       Engine::InvalidOperationException("No referrer service is registered"));
+    std::shared_ptr<Services::IReferrerService> referrer;
+    Engine::Promise<std::string> link;
+    try {
+        referrer = Services::ServiceLocator::Require<Services::IReferrerService>("referrer service");
+    } catch (...) {
+        link = Engine::Promise<std::string>::Rejected(std::current_exception());
+    }
+    if (referrer) {
+        link = referrer->GenerateBragLink(lastShare_.pageUrl, lastShare_.location);
+    }
 
     return link.Then(
         [](const std::string& made) -> Engine::Promise<> {

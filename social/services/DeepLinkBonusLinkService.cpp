@@ -1,5 +1,7 @@
 #include "social/services/DeepLinkBonusLinkService.h"
 
+#include <exception>
+#include <memory>
 #include <utility>
 
 #include "core/analytics/AnalyticsExtensions.h"
@@ -105,8 +107,13 @@ std::shared_ptr<Services::API::ApiService> DeepLinkBonusLinkService::Api() const
     if (apiService) {
         return apiService;
     }
-    return std::dynamic_pointer_cast<Services::API::ApiService>(
-        Services::ServiceLocator::TryGetS<Services::IApiService>());
+    auto api = std::dynamic_pointer_cast<Services::API::ApiService>(
+        Services::ServiceLocator::Require<Services::IApiService>("server client"));
+    if (!api) {
+        // The claim is not on the interface: only the game server client can make it.
+        throw Engine::InvalidCastException("The service registered as IApiService is not an ApiService");
+    }
+    return api;
 }
 
 Engine::Promise<RewardItemList> DeepLinkBonusLinkService::CollectReward() {
@@ -128,13 +135,16 @@ Engine::Promise<RewardItemList> DeepLinkBonusLinkService::CollectReward() {
         }
     };
 
-    auto api = Api();
+    std::shared_ptr<Services::API::ApiService> api;
     Engine::Promise<Services::API::Response::CampaignBonusResponse> claim;
+    try {
+        api = Api();
+    } catch (...) {
+        claim = Engine::Promise<Services::API::Response::CampaignBonusResponse>::Rejected(
+            std::current_exception());
+    }
     if (api) {
         claim = api->ClaimCampaignBonus(Services::API::Request::CampaignBonusRequest(campaign));
-    } else {
-        claim = Engine::Promise<Services::API::Response::CampaignBonusResponse>::Rejected(
-            Engine::InvalidOperationException("No server client is registered"));
     }
 
     Result result;
