@@ -4,14 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/base/UnhandledFailure.h"
 
 namespace Tovu::Engine {
 
@@ -35,6 +38,8 @@ public:
 
     bool operator==(const DelegateKey& other) const;
     bool IsValid() const { return object_ != nullptr || token_ != 0; }
+    // The object of a member function key, as the pointer it was made with; null for a free callable's key.
+    const void* object() const { return object_; }
 
 private:
     static constexpr std::size_t kMaxMemberSize = 32;
@@ -45,34 +50,114 @@ private:
     std::uint64_t token_ = 0;
 };
 
+// What a raise does with a handler that throws.
+enum class RaisePolicy {
+    // The failure stops the raise (later handlers do not run) and reaches the raiser.
+    Propagate,
+    // Each handler runs on its own guard: a failure is reported with ReportUnhandledFailure under the event's
+    // name, and the remaining handlers still run. For the events the engine raises on behalf of everyone.
+    Guarded,
+};
+
+template <class... Args>
+class Event;
+
+// One subscription held as a value, for any event signature: it takes its handler off the event when it is
+// destroyed, reset or assigned over. Move-only. It removes exactly the handler it added, even when the same
+// handler was also added elsewhere. It may outlive its event: once the event is gone, Reset and the
+// destructor do nothing. When the event is moved, the subscription goes with it.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Takes the handler off its event, if both are still there; the subscription is empty afterwards.
+    void Reset();
+    // True while the handler is on a live event: false once reset or moved from, once the event is gone, and
+    // once the handler was taken off by other means (Remove, RemoveAll, Clear, its target object died).
+    bool IsActive() const;
+
+private:
+    template <class...>
+    friend class Event;
+
+    struct Ops {
+        void (*remove)(void* state, std::uint64_t serial);
+        bool (*contains)(const void* state, std::uint64_t serial);
+    };
+
+    Subscription(std::weak_ptr<void> state, std::uint64_t serial, const Ops* ops)
+        : state_(std::move(state)), serial_(serial), ops_(ops) {}
+
+    std::weak_ptr<void> state_;
+    std::uint64_t serial_ = 0;
+    const Ops* ops_ = nullptr;
+};
+
 // A multicast event. Handlers run in subscription order on a snapshot taken when the raise starts, so adding
-// or removing handlers from inside a handler changes only later raises. Adding the same handler twice calls
-// it twice; Remove takes off the most recent match. A handler whose target object has died is skipped and
-// dropped. A handler that throws stops the raise and the failure reaches the raiser.
+// or removing handlers from inside a handler (directly or through a Subscription) changes only later raises.
+// Adding the same handler twice calls it twice; Remove takes off the most recent match. A member function
+// handler whose object is an engine Object is skipped and dropped once the object has died. A handler that
+// throws is treated as the event's RaisePolicy says (by default the failure reaches the raiser).
+//
+// Copying an event copies its policy, name and handlers; the Subscriptions made on the original stay with the
+// original. A moved-from event is empty, with the default policy.
 template <class... Args>
 class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    // A free callable; keep the returned key to remove it.
-    DelegateKey Add(Handler handler) {
-        DelegateKey key = DelegateKey::Unique();
-        entries_.push_back(Entry{key, std::move(handler), nullptr});
-        return key;
+    Event() = default;
+    // `name` is what the guarded policy reports a failure under ("SceneManager.sceneLoaded").
+    Event(RaisePolicy policy, std::string name) : state_(std::make_shared<State>()) {
+        state_->policy = policy;
+        state_->name = std::move(name);
+    }
+    Event(const Event& other) : state_(other.state_ ? std::make_shared<State>(*other.state_) : nullptr) {}
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            state_ = other.state_ ? std::make_shared<State>(*other.state_) : nullptr;
+        }
+        return *this;
+    }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+    ~Event() = default;
+
+    RaisePolicy policy() const { return state_ ? state_->policy : RaisePolicy::Propagate; }
+    const std::string& name() const {
+        static const std::string kNone;
+        return state_ ? state_->name : kNone;
     }
 
-    // A member function of `object`. If T is an engine Object the handler is skipped once the object dies.
+    // A free callable; keep the returned key to remove it.
+    DelegateKey Add(Handler handler) { return Push(DelegateKey::Unique(), std::move(handler), nullptr).key; }
+
+    // A member function of `object`, identified by (object, member) for Remove, Contains and RemoveAll.
     template <class T>
-    void Add(T* object, void (T::*member)(Args...)) {
-        entries_.push_back(Entry{DelegateKey::ForMember(object, member),
-                                 [object, member](Args... args) { (object->*member)(args...); },
-                                 LifeOf(object)});
+    DelegateKey Add(T* object, void (T::*member)(Args...)) {
+        return PushMember(object, member).key;
     }
     template <class T>
-    void Add(const T* object, void (T::*member)(Args...) const) {
-        entries_.push_back(Entry{DelegateKey::ForMember(object, member),
-                                 [object, member](Args... args) { (object->*member)(args...); },
-                                 LifeOf(object)});
+    DelegateKey Add(const T* object, void (T::*member)(Args...) const) {
+        return PushMember(object, member).key;
+    }
+
+    // The same, held as a value that takes the handler off again (see Subscription).
+    [[nodiscard]] Subscription Subscribe(Handler handler) {
+        return Hold(Push(DelegateKey::Unique(), std::move(handler), nullptr));
+    }
+    template <class T>
+    [[nodiscard]] Subscription Subscribe(T* object, void (T::*member)(Args...)) {
+        return Hold(PushMember(object, member));
+    }
+    template <class T>
+    [[nodiscard]] Subscription Subscribe(const T* object, void (T::*member)(Args...) const) {
+        return Hold(PushMember(object, member));
     }
 
     template <class T>
@@ -84,16 +169,32 @@ public:
         Remove(DelegateKey::ForMember(object, member));
     }
     void Remove(const DelegateKey& key) {
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!state_) {
+            return;
+        }
+        auto& entries = state_->entries;
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             if (it->key == key) {
-                entries_.erase(std::next(it).base());
+                entries.erase(std::next(it).base());
                 return;
             }
         }
     }
 
+    // Takes off every member function handler added with `object` (the same pointer that was passed to Add);
+    // free callables and other objects' handlers stay. Returns how many were taken off.
+    std::size_t RemoveAll(const void* object) {
+        if (!state_ || object == nullptr) {
+            return 0;
+        }
+        return std::erase_if(state_->entries, [object](const Entry& e) { return e.key.object() == object; });
+    }
+
     bool Contains(const DelegateKey& key) const {
-        for (const auto& e : entries_) {
+        if (!state_) {
+            return false;
+        }
+        for (const auto& e : state_->entries) {
             if (e.key == key) {
                 return true;
             }
@@ -104,36 +205,92 @@ public:
     bool Contains(T* object, void (T::*member)(Args...)) const {
         return Contains(DelegateKey::ForMember(static_cast<const T*>(object), member));
     }
+    template <class T>
+    bool Contains(const T* object, void (T::*member)(Args...) const) const {
+        return Contains(DelegateKey::ForMember(object, member));
+    }
 
     void Raise(Args... args) {
-        if (entries_.empty()) {
+        if (!state_ || state_->entries.empty()) {
             return;
         }
-        std::vector<Entry> snapshot = entries_;
+        // Held for the whole raise, so a handler may destroy the event that is raising it.
+        std::shared_ptr<State> state = state_;
+        std::vector<Entry> snapshot = state->entries;
         bool sawDead = false;
         for (const auto& e : snapshot) {
             if (e.life && !e.life->alive) {
                 sawDead = true;
                 continue;
             }
-            e.handler(args...);
+            if (state->policy == RaisePolicy::Guarded) {
+                try {
+                    e.handler(args...);
+                } catch (...) {
+                    ReportUnhandledFailure(std::current_exception(), state->name);
+                }
+            } else {
+                e.handler(args...);
+            }
         }
         if (sawDead) {
-            std::erase_if(entries_, [](const Entry& e) { return e.life && !e.life->alive; });
+            std::erase_if(state->entries, [](const Entry& e) { return e.life && !e.life->alive; });
         }
     }
     void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
 
-    std::size_t Count() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
-    void Clear() { entries_.clear(); }
+    std::size_t Count() const { return state_ ? state_->entries.size() : 0; }
+    bool Empty() const { return Count() == 0; }
+    void Clear() {
+        if (state_) {
+            state_->entries.clear();
+        }
+    }
 
 private:
     struct Entry {
         DelegateKey key;
+        std::uint64_t serial = 0;  // tells apart entries with equal keys, for Subscription
         Handler handler;
         std::shared_ptr<LifeToken> life;
     };
+    // Owned by the event (and by a raise in progress); the Subscriptions made on it see it weakly.
+    struct State {
+        RaisePolicy policy = RaisePolicy::Propagate;
+        std::string name;
+        std::vector<Entry> entries;
+        std::uint64_t nextSerial = 1;
+    };
+
+    const Entry& Push(DelegateKey key, Handler handler, std::shared_ptr<LifeToken> life) {
+        if (!state_) {
+            state_ = std::make_shared<State>();
+        }
+        state_->entries.push_back(Entry{key, state_->nextSerial++, std::move(handler), std::move(life)});
+        return state_->entries.back();
+    }
+    template <class T, class M>
+    const Entry& PushMember(T* object, M member) {
+        return Push(
+            DelegateKey::ForMember(static_cast<const T*>(object), member),
+            [object, member](Args... args) { (object->*member)(args...); }, LifeOf(object));
+    }
+    Subscription Hold(const Entry& entry) { return Subscription(state_, entry.serial, &kOps); }
+
+    static void RemoveSerial(void* state, std::uint64_t serial) {
+        std::erase_if(static_cast<State*>(state)->entries,
+                      [serial](const Entry& e) { return e.serial == serial; });
+    }
+    static bool ContainsSerial(const void* state, std::uint64_t serial) {
+        const auto& entries = static_cast<const State*>(state)->entries;
+        for (const auto& e : entries) {
+            if (e.serial == serial) {
+                return !e.life || e.life->alive;
+            }
+        }
+        return false;
+    }
+    static constexpr Subscription::Ops kOps{&RemoveSerial, &ContainsSerial};
 
     template <class T>
     static std::shared_ptr<LifeToken> LifeOf(const T* object) {
@@ -144,39 +301,24 @@ private:
         }
     }
 
-    std::vector<Entry> entries_;
+    std::shared_ptr<State> state_;
 };
 
-// Removes a free-callable subscription when it goes out of scope; for owners that subscribe lambdas.
+// A Subscription spelled with its event's signature; the signature is deduced from the event:
+//   ScopedSubscription sub(event, [](int v) { ... });
+//   ScopedSubscription sub(event, this, &Listener::OnValue);
 template <class... Args>
-class ScopedSubscription {
+class ScopedSubscription : public Subscription {
 public:
     ScopedSubscription() = default;
     ScopedSubscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
-        : event_(&event), key_(event.Add(std::move(handler))) {}
-    ScopedSubscription(ScopedSubscription&& other) noexcept { *this = std::move(other); }
-    ScopedSubscription& operator=(ScopedSubscription&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            event_ = std::exchange(other.event_, nullptr);
-            key_ = other.key_;
-        }
-        return *this;
-    }
-    ScopedSubscription(const ScopedSubscription&) = delete;
-    ScopedSubscription& operator=(const ScopedSubscription&) = delete;
-    ~ScopedSubscription() { Reset(); }
-
-    void Reset() {
-        if (event_) {
-            event_->Remove(key_);
-            event_ = nullptr;
-        }
-    }
-
-private:
-    Event<Args...>* event_ = nullptr;
-    DelegateKey key_;
+        : Subscription(event.Subscribe(std::move(handler))) {}
+    template <class T>
+    ScopedSubscription(Event<Args...>& event, T* object, void (T::*member)(Args...))
+        : Subscription(event.Subscribe(object, member)) {}
+    template <class T>
+    ScopedSubscription(Event<Args...>& event, const T* object, void (T::*member)(Args...) const)
+        : Subscription(event.Subscribe(object, member)) {}
 };
 
 }  // namespace Tovu::Engine

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/base/UnhandledFailure.h"
+
 namespace Tovu::Engine {
 
 namespace {
@@ -29,6 +31,11 @@ const char* Label(LogType type) {
     }
     return "?";
 }
+
+// Failures that guarded events swallow are reported like every other escaped failure. Installed when the
+// console is part of the program, before main.
+[[maybe_unused]] const UnhandledFailureReporter g_replacedReporter =
+    SetUnhandledFailureReporter(&Console::ReportUnhandled);
 
 void Emit(const LogEntry& entry) {
     auto& s = State();

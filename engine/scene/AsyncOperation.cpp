@@ -1,6 +1,7 @@
 #include "engine/scene/AsyncOperation.h"
 
 #include "engine/base/Exception.h"
+#include "engine/scene/CallbackGuard.h"
 
 namespace Tovu::Engine {
 

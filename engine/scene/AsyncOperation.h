@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/async/Promise.h"
-#include "engine/scene/GuardedEvent.h"
+#include "engine/base/Event.h"
 
 namespace Tovu::Engine {
 
@@ -28,7 +28,7 @@ public:
     const std::string& error() const { return error_; }
     bool failed() const { return !error_.empty(); }
 
-    GuardedEvent<AsyncOperation&>& completed() { return completed_; }
+    Event<AsyncOperation&>& completed() { return completed_; }
     // Subscribes to `completed`, or runs `handler` at once when the operation is already done.
     void OnCompleted(std::function<void(AsyncOperation&)> handler);
     // A promise that resolves when the operation completes, or rejects with InvalidOperationException when it
@@ -44,7 +44,7 @@ private:
     bool done_ = false;
     bool allowSceneActivation_ = true;
     std::string error_;
-    GuardedEvent<AsyncOperation&> completed_{"AsyncOperation.completed"};
+    Event<AsyncOperation&> completed_{RaisePolicy::Guarded, "AsyncOperation.completed"};
 };
 
 }  // namespace Tovu::Engine

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/async/Routine.h"
+#include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GuardedEvent.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRegistry.h"
 
@@ -72,9 +72,9 @@ public:
     void MoveGameObjectToScene(GameObject* object, Scene& scene);
 
     // Raised after a scene's objects woke and enabled (before their Start).
-    GuardedEvent<Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
+    Event<Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
     // Raised after a scene's objects were destroyed and the scene removed.
-    GuardedEvent<Scene&>& sceneUnloaded() { return sceneUnloaded_; }
+    Event<Scene&>& sceneUnloaded() { return sceneUnloaded_; }
 
     // ---- Lifetime.
     // Destroys at the end of this frame (or the first end of frame `delaySeconds` of game time from now).
@@ -207,8 +207,8 @@ private:
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<std::unique_ptr<Scene>> deadScenes_;
 
-    GuardedEvent<Scene&, LoadSceneMode> sceneLoaded_{"SceneManager.sceneLoaded"};
-    GuardedEvent<Scene&> sceneUnloaded_{"SceneManager.sceneUnloaded"};
+    Event<Scene&, LoadSceneMode> sceneLoaded_{RaisePolicy::Guarded, "SceneManager.sceneLoaded"};
+    Event<Scene&> sceneUnloaded_{RaisePolicy::Guarded, "SceneManager.sceneUnloaded"};
 
     SceneManager* previous_ = nullptr;
 };

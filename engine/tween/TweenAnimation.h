@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/GuardedEvent.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
@@ -66,8 +66,8 @@ public:
     std::function<float()> valueGetter;
     std::function<void(float)> valueSetter;
 
-    GuardedEvent<> onStart{"TweenAnimation.OnStart"};
-    GuardedEvent<> onComplete{"TweenAnimation.OnComplete"};
+    Event<> onStart{RaisePolicy::Guarded, "TweenAnimation.OnStart"};
+    Event<> onComplete{RaisePolicy::Guarded, "TweenAnimation.OnComplete"};
 
     // The tween made from the settings; inert before the component woke or after it was killed.
     Tween tween() const { return tween_; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/GuardedEvent.h"
+#include "engine/base/Event.h"
 #include "engine/ui/Selectable.h"
 
 namespace Tovu::Engine {
@@ -9,7 +9,7 @@ namespace Tovu::Engine {
 // interactable. Each listener runs on its own guard: one that throws is reported and the others still run.
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    GuardedEvent<> onClick{"Button.onClick"};
+    Event<> onClick{RaisePolicy::Guarded, "Button.onClick"};
 
     void OnPointerClick(PointerEventData& eventData) override;
     // A click from code: raises onClick when the button is active and interactable.

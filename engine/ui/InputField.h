@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/base/Event.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/GuardedEvent.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -17,9 +17,9 @@ namespace Tovu::Engine {
 // `placeholder` shows while the text is empty. Control characters are never taken in.
 class InputField : public Selectable, public IPointerClickHandler, public IUpdateSelectedHandler {
 public:
-    GuardedEvent<const std::string&> onValueChanged{"InputField.onValueChanged"};
-    GuardedEvent<const std::string&> onEndEdit{"InputField.onEndEdit"};
-    GuardedEvent<const std::string&> onSubmit{"InputField.onSubmit"};
+    Event<const std::string&> onValueChanged{RaisePolicy::Guarded, "InputField.onValueChanged"};
+    Event<const std::string&> onEndEdit{RaisePolicy::Guarded, "InputField.onEndEdit"};
+    Event<const std::string&> onSubmit{RaisePolicy::Guarded, "InputField.onSubmit"};
 
     const std::string& text() const { return text_; }
     void set_text(std::string text);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/GuardedEvent.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -22,7 +22,7 @@ class ScrollRect : public UIBehaviour,
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
-    GuardedEvent<Vec2> onValueChanged{"ScrollRect.onValueChanged"};
+    Event<Vec2> onValueChanged{RaisePolicy::Guarded, "ScrollRect.onValueChanged"};
 
     RectTransform* content() const { return content_.Get(); }
     void set_content(RectTransform* content) { content_ = Ref<RectTransform>(content); }

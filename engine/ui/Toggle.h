@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/GuardedEvent.h"
 #include "engine/ui/Selectable.h"
 
 namespace Tovu::Engine {
@@ -13,7 +13,7 @@ class ToggleGroup;
 // one on cannot be clicked off unless the group allows it.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
-    GuardedEvent<bool> onValueChanged{"Toggle.onValueChanged"};
+    Event<bool> onValueChanged{RaisePolicy::Guarded, "Toggle.onValueChanged"};
 
     bool isOn() const { return isOn_; }
     void set_isOn(bool on);
