@@ -17,7 +17,9 @@
 #include "app/PlatformServices.h"
 #include "app/ScriptedPresses.h"
 #include "app/bootstrap/Bootstrapper.h"
+#include "collectibles/interfaces/ICollectiblesService.h"
 #include "core/services/ServiceLocator.h"
+#include "covel/interfaces/ICovelService.h"
 #include "engine/device/MemoryPrefsStore.h"
 #include "engine/device/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -26,8 +28,14 @@
 #include "engine/testing/EngineHarness.h"
 #include "flow/loading/LoadingController.h"
 #include "server/assets/AssetLoader.h"
+#include "server/config/IConfigService.h"
 #include "server/shared/SharedAssets.h"
+#include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
+#include "slot/anticipation/IReelsAnticipationService.h"
+#include "social/interfaces/IChallengesService.h"
+#include "social/interfaces/IReferrerService.h"
+#include "store/interfaces/ISalesService.h"
 #include "testserver/Server.h"
 
 namespace Tovu::App {
@@ -183,6 +191,45 @@ TEST_F(StartupFlowTest, WithNobodySignedInTheLoginViewWaitsForThePlayer) {
     auto users = Services::ServiceLocator::GetS<Managers::UserManager>();
     ASSERT_NE(users, nullptr);
     EXPECT_FALSE(users->IsLoggedIn());
+}
+
+// The loading scene's builder leaves the services to its controller, which takes the bootstrapper's from the
+// locator as it wakes: each one the loading sequence calls is the one registered.
+TEST_F(StartupFlowTest, TheLoadingControllerHoldsTheServicesTheBootstrapperRegistered) {
+    Start start(server_->BaseUrl(), dataDir_, device_, {});
+    Loading::LoadingController* controller = nullptr;
+    ASSERT_TRUE(start.RunUntil(
+        [&] {
+            controller = start.h.scenes().FindObjectOfType<Loading::LoadingController>(true);
+            return controller != nullptr;
+        },
+        5));
+    using Services::ServiceLocator;
+    const auto expectRegistered = [](const auto& field, const auto& registered, const char* name) {
+        EXPECT_NE(registered, nullptr) << name;
+        EXPECT_EQ(field, registered) << name;
+    };
+    expectRegistered(controller->configService, ServiceLocator::GetS<Services::IConfigService>(), "config");
+    expectRegistered(controller->referrerService, ServiceLocator::GetS<Services::IReferrerService>(),
+                     "referrer");
+    expectRegistered(controller->userManager, ServiceLocator::GetS<Managers::UserManager>(), "users");
+    expectRegistered(controller->reelsAnticipationService,
+                     ServiceLocator::GetS<Slot::Anticipation::IReelsAnticipationService>(), "anticipation");
+    expectRegistered(controller->collectiblesService, ServiceLocator::GetS<Services::ICollectiblesService>(),
+                     "collectibles");
+    expectRegistered(controller->covelService, ServiceLocator::GetS<Services::ICovelService>(), "covel");
+    expectRegistered(controller->salesService, ServiceLocator::GetS<Services::ISalesService>(), "sales");
+    expectRegistered(controller->challengesService, ServiceLocator::GetS<Services::IChallengesService>(),
+                     "challenges");
+    expectRegistered(controller->countdownTimerService,
+                     ServiceLocator::GetS<Timers::ICountdownTimerService>(), "timers");
+    // The sequence runs on them to the login view, as it does with nobody signed in.
+    EXPECT_TRUE(start.RunUntil(
+        [] {
+            const auto* guest = Engine::GameObject::Find("GuestButton");
+            return guest != nullptr && guest->activeInHierarchy();
+        },
+        10));
 }
 
 // The asset packs' list cannot be fetched during loading: the error popup shows (rather than a bar frozen at

@@ -6,13 +6,11 @@
 #include <any>
 #include <vector>
 
-#include "collectibles/interfaces/ICollectiblesService.h"
 #include "core/analytics/AnalyticsExtensions.h"
 #include "core/events/ErrorEventArgs.h"
 #include "core/images/ImageExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
-#include "covel/interfaces/ICovelService.h"
 #include "engine/base/Exception.h"
 #include "engine/net/ImageCache.h"
 #include "engine/scene/SceneManager.h"
@@ -21,15 +19,8 @@
 #include "server/assets/CovelAssetsService.h"
 #include "server/auth/FacebookLoginCancelledException.h"
 #include "server/auth/FacebookUtils.h"
-#include "server/config/IConfigService.h"
 #include "server/config/RemoteConfigKeys.h"
 #include "server/data/GuestAvatarsConfig.h"
-#include "server/timers/ICountdownTimerService.h"
-#include "server/user/UserManager.h"
-#include "slot/anticipation/IReelsAnticipationService.h"
-#include "social/interfaces/IChallengesService.h"
-#include "social/interfaces/IReferrerService.h"
-#include "store/interfaces/ISalesService.h"
 
 namespace Tovu::Loading {
 
@@ -53,6 +44,30 @@ Promise<> Started(F&& start) {
     }
 }
 
+// The service a step cannot do without. Unset (neither the builder nor the locator had one): the step fails
+// with a failure that names it, and that step's error path reports it.
+template <class T>
+T& Needed(const std::shared_ptr<T>& service, const char* what) {
+    if (!service) {
+        throw Engine::InvalidOperationException(std::string("No ") + what + " is registered");
+    }
+    return *service;
+}
+
+// The locator's service for a field the builder left unset. A service of another type filed under the same
+// name is logged and leaves the field unset, so only the step that needs it fails.
+template <class T>
+void TakeFromLocatorIfUnset(std::shared_ptr<T>& field) {
+    if (field) {
+        return;
+    }
+    try {
+        field = ServiceLocator::TryGetS<T>();
+    } catch (...) {
+        TovuLogger::Error(std::current_exception());
+    }
+}
+
 std::exception_ptr Abandoned() {
     return std::make_exception_ptr(
         Engine::OperationCanceledException("The loading sequence was given up before this step"));
@@ -69,15 +84,15 @@ void LoadingController::Awake() {
         return;
     }
     bootstrapped_ = true;
+    TakeUnsetServicesFromLocator();
     if (loadingTexts) {
         loadingTexts->Init();
     }
     if (loginController) {
-        loginController->LoginStarted.Add(this, &LoadingController::OnLoginStarted);
-        loginController->LoginCancelled.Add(this, &LoadingController::OnLoginCancelled);
-        loginController->LoginSuccess.Add(this, &LoadingController::OnLoginSuccess);
-        loginController->LoginError.Add(this, &LoadingController::OnLoginError);
-        loginSubscribed_ = true;
+        loginSubscriptions_.Add(loginController->LoginStarted, this, &LoadingController::OnLoginStarted);
+        loginSubscriptions_.Add(loginController->LoginCancelled, this, &LoadingController::OnLoginCancelled);
+        loginSubscriptions_.Add(loginController->LoginSuccess, this, &LoadingController::OnLoginSuccess);
+        loginSubscriptions_.Add(loginController->LoginError, this, &LoadingController::OnLoginError);
     }
     if (restartEvent) {
         restartEvent->RegisterListener(this, &LoadingController::OnRestartRequested);
@@ -85,16 +100,22 @@ void LoadingController::Awake() {
     }
 }
 
+void LoadingController::TakeUnsetServicesFromLocator() {
+    TakeFromLocatorIfUnset(configService);
+    TakeFromLocatorIfUnset(referrerService);
+    TakeFromLocatorIfUnset(userManager);
+    TakeFromLocatorIfUnset(reelsAnticipationService);
+    TakeFromLocatorIfUnset(collectiblesService);
+    TakeFromLocatorIfUnset(covelService);
+    TakeFromLocatorIfUnset(salesService);
+    TakeFromLocatorIfUnset(challengesService);
+    TakeFromLocatorIfUnset(countdownTimerService);
+}
+
 void LoadingController::OnDestroy() {
     // Later steps of a running chain find this controller gone and stop.
     ++sequence_;
-    if (loginSubscribed_ && loginController) {
-        loginController->LoginStarted.Remove(this, &LoadingController::OnLoginStarted);
-        loginController->LoginCancelled.Remove(this, &LoadingController::OnLoginCancelled);
-        loginController->LoginSuccess.Remove(this, &LoadingController::OnLoginSuccess);
-        loginController->LoginError.Remove(this, &LoadingController::OnLoginError);
-    }
-    loginSubscribed_ = false;
+    loginSubscriptions_.Clear();
     if (restartSubscribed_ && restartEvent) {
         restartEvent->UnregisterListener(this, &LoadingController::OnRestartRequested);
     }
@@ -170,9 +191,11 @@ void LoadingController::Initialize() {
 Promise<> LoadingController::InitializeServices() {
     // The image cache writes its diagnostics only in debug builds; it has no switch of its own to set here.
     std::vector<Promise<>> started;
-    started.push_back(Started([] { return ServiceLocator::GetS<Services::IConfigService>()->Init(); }));
+    started.push_back(
+        Started([config = configService] { return Needed(config, "configuration service").Init(); }));
     started.push_back(Started([] { return Services::FacebookUtils::Init(); }));
-    started.push_back(Started([] { return ServiceLocator::GetS<Services::IReferrerService>()->Init(); }));
+    started.push_back(
+        Started([referrer = referrerService] { return Needed(referrer, "referrer service").Init(); }));
     Engine::Ref<LoadingController> self(this);
     auto all = Promise<>::All(std::move(started));
     all.Progress([self](float) {
@@ -191,7 +214,7 @@ Promise<> LoadingController::LoginIfNeeded() {
     SetStepText("Login if needed");
 
     Engine::Ref<LoadingController> self(this);
-    auto resume = Started([] { return ServiceLocator::GetS<Managers::UserManager>()->LoginIfNeeded(); });
+    auto resume = Started([users = userManager] { return Needed(users, "user manager").LoginIfNeeded(); });
     resume.Progress([self](float) {
         if (self) {
             self->AddProgress(5);
@@ -250,7 +273,9 @@ Promise<> LoadingController::LoadConfigs() {
     SetNextLoadingText();
     Engine::Ref<LoadingController> self(this);
     const int sequence = sequence_;
-    return Started([] { return ServiceLocator::GetS<Services::IConfigService>()->FetchRemoteConfig(); })
+    return Started([config = configService] {
+               return Needed(config, "configuration service").FetchRemoteConfig();
+           })
         .Then([self, sequence]() -> Promise<> {
             if (!self || self->IsAbandoned(sequence)) {
                 return Promise<>::Rejected(Abandoned());
@@ -262,19 +287,15 @@ Promise<> LoadingController::LoadConfigs() {
 
 Promise<> LoadingController::PostConfigsProcess() {
     SendStep("PostConfigsProcess");
-    ServiceLocator::GetS<Slot::Anticipation::IReelsAnticipationService>()->UpdateFromRemoteConfig();
-    auto config = ServiceLocator::GetS<Services::IConfigService>();
-    if (!config) {
-        throw Engine::InvalidOperationException("No configuration service: the services were not set up");
-    }
-    StartDownloadingAvatarImages(*config);
-    SetTextDictionaryFromConfig(*config);
-    ServiceLocator::GetS<Services::ICollectiblesService>()->LoadConfigs();
+    Needed(reelsAnticipationService, "reels anticipation service").UpdateFromRemoteConfig();
+    const Services::IConfigService& config = Needed(configService, "configuration service");
+    StartDownloadingAvatarImages(config);
+    SetTextDictionaryFromConfig(config);
+    Needed(collectiblesService, "collectibles service").LoadConfigs();
     if (appTrackingTransparencyService) {
-        appTrackingTransparencyService->Init(config);
+        appTrackingTransparencyService->Init(configService);
     }
-    const std::string bundlesUrl =
-        config->GetStringValue(std::string(Services::RemoteConfigKeys::BundlesUrl));
+    const std::string bundlesUrl = config.GetStringValue(std::string(Services::RemoteConfigKeys::BundlesUrl));
     if (initializeAssetLoader) {
         return initializeAssetLoader(bundlesUrl);
     }
@@ -319,8 +340,7 @@ void LoadingController::SetTextDictionaryFromConfig(const Services::IConfigServi
 }
 
 void LoadingController::OnConfigStepsDone() {
-    auto users = ServiceLocator::GetS<Managers::UserManager>();
-    if (users && users->IsLoggedIn() && userModel && userModel->IsDataValid()) {
+    if (Needed(userManager, "user manager").IsLoggedIn() && userModel && userModel->IsDataValid()) {
         OnLoginSuccess();
         return;
     }
@@ -351,7 +371,7 @@ void LoadingController::Restart() {
     ShowLoadingView();
     Engine::Ref<LoadingController> self(this);
     const int sequence = sequence_;
-    Started([] { return ServiceLocator::GetS<Managers::UserManager>()->LoginIfNeeded(); })
+    Started([users = userManager] { return Needed(users, "user manager").LoginIfNeeded(); })
         .Then(
             [self, sequence] {
                 if (self && !self->IsAbandoned(sequence)) {
@@ -388,11 +408,11 @@ void LoadingController::OnRestartRequested() {
         return;
     }
     ++sequence_;
-    if (auto users = ServiceLocator::TryGetS<Managers::UserManager>()) {
-        users->Restart();
+    if (userManager) {
+        userManager->Restart();
     }
-    if (auto timers = ServiceLocator::TryGetS<Timers::ICountdownTimerService>()) {
-        timers->CancelAll();
+    if (countdownTimerService) {
+        countdownTimerService->CancelAll();
     }
     state = State::Restart;
     // A game-scene load held back for activation would hold back every later scene request, the reload
@@ -501,7 +521,7 @@ void LoadingController::OnLoginSuccess() {
 }
 
 Promise<> LoadingController::LoadCurrentCovelBundles() {
-    const std::string covelId = ServiceLocator::GetS<Services::ICovelService>()->CurrentCovelBundleId();
+    const std::string covelId = Needed(covelService, "covel service").CurrentCovelBundleId();
     SetStepText("Load " + covelId + " Bundles");
     CacheSaleBundles();
     CacheCollectiblesBundles();
@@ -516,9 +536,9 @@ Promise<> LoadingController::LoadCurrentCovelBundles() {
 
 void LoadingController::CacheSaleBundles() {
     try {
-        auto sales = ServiceLocator::GetS<Services::ISalesService>();
-        std::weak_ptr<Services::ISalesService> weak = sales;
-        sales->CacheSaleBundles()
+        std::weak_ptr<Services::ISalesService> weak = salesService;
+        Needed(salesService, "sales service")
+            .CacheSaleBundles()
             .Catch([](const std::exception_ptr& e) { TovuLogger::Error(e); })
             .Finally([weak] {
                 if (auto s = weak.lock()) {
@@ -533,8 +553,9 @@ void LoadingController::CacheSaleBundles() {
 
 void LoadingController::CacheCollectiblesBundles() {
     try {
-        ServiceLocator::GetS<Services::ICollectiblesService>()->CacheBundles().Catch(
-            [](const std::exception_ptr& e) {
+        Needed(collectiblesService, "collectibles service")
+            .CacheBundles()
+            .Catch([](const std::exception_ptr& e) {
                 TovuLogger::Error(e, std::string("Can't cache collectibles bundles"));
             });
     } catch (...) {
@@ -543,7 +564,8 @@ void LoadingController::CacheCollectiblesBundles() {
 }
 
 Promise<> LoadingController::CacheChallengeBundles() {
-    return Started([] { return ServiceLocator::GetS<Services::IChallengesService>()->Init(); })
+    return Started(
+               [challenges = challengesService] { return Needed(challenges, "challenges service").Init(); })
         .Catch([](const std::exception_ptr& e) {
             TovuLogger::Error(e, std::string("Can't cache challenge bundles"));
         });

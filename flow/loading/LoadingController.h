@@ -5,27 +5,33 @@
 #include <memory>
 #include <string>
 
+#include "collectibles/interfaces/ICollectiblesService.h"
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
 #include "core/variables/IntVar.h"
 #include "core/variables/StringVar.h"
+#include "covel/interfaces/ICovelService.h"
 #include "engine/async/Promise.h"
 #include "engine/async/Routine.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Subscriptions.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "flow/loading/LoadingTexts.h"
 #include "flow/login/LoginController.h"
+#include "server/config/IConfigService.h"
 #include "server/dictionary/DictionaryConfig.h"
 #include "server/models/UserModel.h"
 #include "server/models/UserPrefsConfig.h"
+#include "server/timers/ICountdownTimerService.h"
+#include "server/user/UserManager.h"
 #include "services/tracking/AppTrackingTransparencyService.h"
+#include "slot/anticipation/IReelsAnticipationService.h"
+#include "social/interfaces/IChallengesService.h"
+#include "social/interfaces/IReferrerService.h"
+#include "store/interfaces/ISalesService.h"
 #include "store/services/StoreManager.h"
-
-namespace Tovu::Services {
-class IConfigService;
-}
 
 namespace Tovu::Loading {
 
@@ -67,6 +73,19 @@ public:
     // The restart channel, heard while this controller is awake and the loading runs.
     std::shared_ptr<Core::Events::GameEvent> restartEvent;
 
+    // The services the sequence calls. Those the builder leaves unset are taken from the service locator at
+    // Awake; one still missing when a step needs it fails that step, as a failure of the service would.
+    std::shared_ptr<Services::IConfigService> configService;
+    std::shared_ptr<Services::IReferrerService> referrerService;
+    std::shared_ptr<Managers::UserManager> userManager;
+    std::shared_ptr<Slot::Anticipation::IReelsAnticipationService> reelsAnticipationService;
+    std::shared_ptr<Services::ICollectiblesService> collectiblesService;
+    std::shared_ptr<Services::ICovelService> covelService;
+    std::shared_ptr<Services::ISalesService> salesService;
+    std::shared_ptr<Services::IChallengesService> challengesService;
+    // Only for a restart: without one there are no countdowns to stop.
+    std::shared_ptr<Timers::ICountdownTimerService> countdownTimerService;
+
     // The asset-pack steps, replaceable so that the sequence can be driven without a pack server. Unset:
     // AssetLoader::Instance()->Initialize(false, url) and CovelAssetsService::LoadCovel(id, true).
     std::function<Engine::Promise<>(const std::string& bundlesUrl)> initializeAssetLoader;
@@ -88,6 +107,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void TakeUnsetServicesFromLocator();
     void Initialize();
     Engine::Promise<> InitializeServices();
     Engine::Promise<> LoginIfNeeded();
@@ -136,7 +156,7 @@ private:
     bool IsAbandoned(int sequence) const { return sequence != sequence_; }
 
     bool bootstrapped_ = false;
-    bool loginSubscribed_ = false;
+    Engine::Subscriptions loginSubscriptions_;  // the login view's four outcomes
     bool restartSubscribed_ = false;
     int sequence_ = 0;
     std::shared_ptr<Engine::AsyncOperation> gameSceneLoad_;

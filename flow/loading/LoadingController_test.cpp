@@ -27,8 +27,8 @@ using StepList = std::vector<std::string>;
 
 class LoadingControllerTest : public Testing::LoadingSceneTest {};
 
-TEST_F(LoadingControllerTest, OpenedWithoutTheBootstrapperItGoesToTheFirstSceneAndDoesNothingElse) {
-    Services::Bootstrapper::ResetForTests();
+TEST_F(LoadingControllerTest, OpenedBeforeTheServicesAreUpItGoesToTheFirstSceneAndDoesNothingElse) {
+    bootstrap.bootstrapped = false;
     OpenLoadingScene();
     EXPECT_EQ(config->inits, 0);
     Frames(2);
@@ -311,19 +311,190 @@ TEST_F(LoadingControllerTest, FailedPackCachingAndCovelLoadDoNotKeepTheGameScene
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "Can't cache challenge bundles") != lines.end());
 }
 
-TEST_F(LoadingControllerTest, AMissingServiceAfterSignInShowsTheErrorAndTheLoginView) {
+TEST_F(LoadingControllerTest, ServicesTheBuilderLeavesUnsetAreTakenFromTheLocatorWhenItWakes) {
+    // The builder sets only the configuration service; the locator holds another one, which stays unused.
+    auto& locator = *Services::ServiceLocator::Current();
+    auto otherConfig = std::make_shared<::Tovu::Testing::ScriptedConfigService>();
+    locator.Register<Services::IConfigService>(otherConfig);
+    locator.Register<Services::IReferrerService>(referrer);
+    locator.Register<Slot::Anticipation::IReelsAnticipationService>(anticipation);
+    locator.Register<Services::ICollectiblesService>(collectibles);
+    locator.Register<Services::ICovelService>(covel);
+    locator.Register<Services::ISalesService>(sales);
+    locator.Register<Services::IChallengesService>(challenges);
+    locator.Register<Timers::ICountdownTimerService>(timers);
+    builderSetsServices = false;
     StoreGuest();
     facebook->init.Resolve();
-    Services::ServiceLocator::Current()->Unregister<Services::ICovelService>();
+    OpenLoadingScene();
+
+    EXPECT_EQ(controller->configService, config);
+    EXPECT_EQ(controller->referrerService, referrer);
+    EXPECT_EQ(controller->userManager, users);
+    EXPECT_EQ(controller->reelsAnticipationService, anticipation);
+    EXPECT_EQ(controller->collectiblesService, collectibles);
+    EXPECT_EQ(controller->covelService, covel);
+    EXPECT_EQ(controller->salesService, sales);
+    EXPECT_EQ(controller->challengesService, challenges);
+    EXPECT_EQ(controller->countdownTimerService, timers);
+    Frames(1);
+    RunFor(2.2);
+    Frames(2);
+    EXPECT_TRUE(GameSceneLoaded());
+    EXPECT_EQ(config->inits, 1);
+    EXPECT_EQ(otherConfig->inits, 0);
+    EXPECT_EQ(otherConfig->fetches, 0);
+}
+
+TEST_F(LoadingControllerTest, WithoutCountdownTimersARestartStillSignsOutAndReloads) {
+    StoreGuest();
+    facebook->init.Resolve();
+    timers = nullptr;
     OpenLoadingScene();
     Frames(1);
-    EXPECT_EQ(errors, (std::vector<Handle>{Handle::None}));
-    EXPECT_TRUE(LoginViewShown());
-    EXPECT_FALSE(GameSceneLoaded());
-    const auto steps = Steps();
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.back(), "Game scene bundles failed to load");
+    ASSERT_TRUE(users->IsLoggedIn());
+    restartEvent->Raise();
+    EXPECT_FALSE(users->IsLoggedIn());
+    EXPECT_EQ(LoadingController::state, State::Restart);
+    Frames(1);
+    EXPECT_EQ(loadingLoads, 2);
 }
+
+// Each service the sequence calls, missing (the builder set none and the locator has none): the step that
+// needs it fails as a failure of that service would, with a failure naming it, and the sequence goes on as
+// it does after that failure.
+enum class Missing { Config, Referrer, Users, Anticipation, Collectibles, Covel, Sales, Challenges };
+
+struct MissingCase {
+    const char* name;
+    Missing missing;
+    std::string reported;  // the failure, in the log or on the error channel
+    std::vector<Handle> errors;
+    bool gameLoaded;
+    bool loginViewShown;
+    StepList steps;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const StepList kEverySteps{"Initialize",         "LoginIfNeeded",  "OnInitializeDone", "LoadConfigs",
+                           "PostConfigsProcess", "OnLoginSuccess", "FinishedLoading"};
+
+const MissingCase kMissingCases[] = {
+    {"configuration",
+     Missing::Config,
+     "No configuration service is registered",
+     {Handle::Restart},
+     false,
+     false,
+     StepList{"Initialize", "LoginIfNeeded failed", "OnInitializeDone", "LoadConfigs"}},
+    {"referrer",
+     Missing::Referrer,
+     "No referrer service is registered",
+     {},
+     false,
+     true,
+     StepList{"Initialize", "LoginIfNeeded failed", "OnInitializeDone", "LoadConfigs", "PostConfigsProcess"}},
+    {"user manager",
+     Missing::Users,
+     "No user manager is registered",
+     {Handle::Restart},
+     false,
+     false,
+     StepList{"Initialize", "LoginIfNeeded", "LoginIfNeeded failed", "OnInitializeDone", "LoadConfigs",
+              "PostConfigsProcess"}},
+    {"anticipation",
+     Missing::Anticipation,
+     "No reels anticipation service is registered",
+     {Handle::Restart},
+     false,
+     false,
+     StepList{"Initialize", "LoginIfNeeded", "OnInitializeDone", "LoadConfigs", "PostConfigsProcess"}},
+    {"collectibles",
+     Missing::Collectibles,
+     "No collectibles service is registered",
+     {Handle::Restart},
+     false,
+     false,
+     StepList{"Initialize", "LoginIfNeeded", "OnInitializeDone", "LoadConfigs", "PostConfigsProcess"}},
+    {"covel",
+     Missing::Covel,
+     "No covel service is registered",
+     {Handle::None},
+     false,
+     true,
+     StepList{"Initialize", "LoginIfNeeded", "OnInitializeDone", "LoadConfigs", "PostConfigsProcess",
+              "OnLoginSuccess", "Game scene bundles failed to load"}},
+    {"sales", Missing::Sales, "No sales service is registered", {}, true, false, kEverySteps},
+    {"challenges", Missing::Challenges, "No challenges service is registered", {}, true, false, kEverySteps},
+};
+
+class LoadingControllerMissingServiceTest : public Testing::LoadingSceneTest,
+                                            public ::testing::WithParamInterface<MissingCase> {
+protected:
+    void TakeAway(Missing missing) {
+        switch (missing) {
+            case Missing::Config:
+                config = nullptr;
+                break;
+            case Missing::Referrer:
+                referrer = nullptr;
+                break;
+            case Missing::Users:
+                Services::ServiceLocator::Current()->Unregister<Managers::UserManager>();
+                users = nullptr;
+                break;
+            case Missing::Anticipation:
+                anticipation = nullptr;
+                break;
+            case Missing::Collectibles:
+                collectibles = nullptr;
+                break;
+            case Missing::Covel:
+                covel = nullptr;
+                break;
+            case Missing::Sales:
+                sales = nullptr;
+                break;
+            case Missing::Challenges:
+                challenges = nullptr;
+                break;
+        }
+    }
+    bool Reported(const std::string& text) const {
+        std::vector<std::string> lines = capture->Console(Engine::LogType::Exception);
+        const auto errorLines = capture->Console(Engine::LogType::Error);
+        lines.insert(lines.end(), errorLines.begin(), errorLines.end());
+        lines.insert(lines.end(), raisedFailures.begin(), raisedFailures.end());
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+};
+
+TEST_P(LoadingControllerMissingServiceTest, FailsTheStepThatNeedsIt) {
+    const MissingCase& c = GetParam();
+    StoreGuest();
+    facebook->init.Resolve();
+    TakeAway(c.missing);
+    OpenLoadingScene();
+    Frames(1);
+    RunFor(2.2);
+    Frames(2);
+    EXPECT_TRUE(Reported(c.reported));
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(GameSceneLoaded(), c.gameLoaded);
+    EXPECT_EQ(LoginViewShown(), c.loginViewShown);
+    EXPECT_EQ(Steps(), c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachService, LoadingControllerMissingServiceTest, ::testing::ValuesIn(kMissingCases),
+                         [](const ::testing::TestParamInfo<MissingCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST_F(LoadingControllerTest, TheRemoteTextDictionaryReplacesTheTextsOnlyWhenThereIsOne) {
     const std::string key(Services::RemoteConfigKeys::TextsDictionary);

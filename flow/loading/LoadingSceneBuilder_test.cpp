@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bootstrap/Bootstrapper.h"
+#include <memory>
+
+#include "core/services/ServiceLocator.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/EngineHarness.h"
@@ -12,8 +15,9 @@
 #include "engine/ui/Text.h"
 #include "flow/loading/LoadingBarView.h"
 #include "flow/loading/LoadingController.h"
-#include "flow/loading/LoadingTestSupport.h"
+#include "flow/loading/TestBootstrapHook.h"
 #include "server/shared/SharedAssets.h"
+#include "server/testing/ScriptedConfigService.h"
 #include "store/services/StoreManager.h"
 
 namespace Tovu::Loading {
@@ -24,8 +28,10 @@ using Services::SharedAssets;
 class LoadingSceneBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // In state Loading the controller's start does nothing, so the scene stays as it was built.
-        Testing::BootstrapOverBuiltInResources(h);
+        // In state Loading the controller's start does nothing, so the scene stays as it was built. The
+        // services count as up, and a locator of this test's own holds a configuration service.
+        capture = std::make_unique<Tovu::Testing::TestLogCapture>();
+        Services::ServiceLocator::Current()->Register<Services::IConfigService>(config);
         LoadingController::state = LoadingController::State::Loading;
         SharedAssets::RegisterAssetTypes();
         h.scenes().registry().Register("Boot", 0, [](Engine::Scene&) {});
@@ -35,11 +41,15 @@ protected:
         controller = h.scenes().FindObjectOfType<LoadingController>(true);
     }
     void TearDown() override {
-        Services::Bootstrapper::ResetForTests();
+        capture.reset();
         LoadingController::ResetStateForTests();
     }
 
+    Testing::TestBootstrapHook bootstrap{true};
     Engine::EngineHarness h;
+    std::unique_ptr<Tovu::Testing::TestLogCapture> capture;
+    std::shared_ptr<Tovu::Testing::ScriptedConfigService> config =
+        std::make_shared<Tovu::Testing::ScriptedConfigService>();
     LoadingController* controller = nullptr;
 };
 
@@ -64,6 +74,9 @@ TEST_F(LoadingSceneBuilderTest, TheControllerIsWiredToTheSharedAssetsAndTheScene
     EXPECT_FALSE(controller->debugProgressView->activeSelf());
     ASSERT_TRUE(controller->loginController);
     EXPECT_FALSE(controller->loginController->gameObject()->activeSelf()) << "hidden until shown";
+    // The builder leaves the services to the controller, which takes them from the locator as it wakes.
+    EXPECT_EQ(controller->configService, config);
+    EXPECT_EQ(controller->covelService, nullptr) << "none registered";
 }
 
 TEST_F(LoadingSceneBuilderTest, TheBarFillsTowardsTheProgressAndTheTextFollowsItsValue) {

@@ -2,31 +2,28 @@
 
 // Shared pieces of this folder's tests (included only by *_test.cpp files): small stand-ins for the services
 // the loading sequence calls, and an engine with the four scenes of the start-up, where the loading scene
-// holds a controller wired to this fixture's values and a user manager that signs in over a scripted HTTP
-// transport.
+// holds a controller wired to this fixture's values and services, among them a user manager that signs in
+// over a scripted HTTP transport. No bootstrapper runs: a test bootstrap hook says the services are up, and
+// what other objects read from the service locator is in a locator of the fixture's own.
 #include <gtest/gtest.h>
 
 #include <any>
-#include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/bootstrap/Bootstrapper.h"
 #include "collectibles/interfaces/ICollectiblesService.h"
 #include "core/events/ErrorEventArgs.h"
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
 #include "core/services/ServiceLocator.h"
+#include "core/testing/TestLogCapture.h"
 #include "core/variables/IntVar.h"
 #include "core/variables/StringVar.h"
 #include "covel/interfaces/ICovelService.h"
 #include "engine/async/Promise.h"
 #include "engine/base/Math.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/DirectoryResourceProvider.h"
 #include "engine/device/Application.h"
 #include "engine/device/Console.h"
 #include "engine/net/FakeHttpTransport.h"
@@ -37,18 +34,19 @@
 #include "engine/time/Time.h"
 #include "flow/loading/LoadingController.h"
 #include "flow/loading/LoadingTexts.h"
+#include "flow/loading/TestBootstrapHook.h"
 #include "flow/login/LoginController.h"
-#include "platform/auth/FakeAuthClient.h"
 #include "platform/social/IFacebookClient.h"
+#include "platform/testing/FakeAuthClient.h"
 #include "server/api/ApiService.h"
 #include "server/api/ApiSettings.h"
 #include "server/auth/AuthService.h"
 #include "server/auth/FacebookUtils.h"
 #include "server/auth/FirebaseUtils.h"
 #include "server/config/IConfigService.h"
-#include "server/config/TestLogCapture.h"
 #include "server/dictionary/DictionaryConfig.h"
 #include "server/models/UserModel.h"
+#include "server/testing/ScriptedConfigService.h"
 #include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
 #include "slot/anticipation/IReelsAnticipationService.h"
@@ -57,59 +55,6 @@
 #include "store/interfaces/ISalesService.h"
 
 namespace Tovu::Loading::Testing {
-
-// Runs the bootstrapper over the game's built-in resources (its services load from them), then puts the
-// harness's own resources back, with nothing loaded, for the test to fill.
-inline void BootstrapOverBuiltInResources(Engine::EngineHarness& h) {
-    auto& assets = Engine::AssetDatabase::Shared();
-    Services::Bootstrapper::ResetForTests();
-    assets.Clear();
-    assets.SetProvider(std::make_shared<Engine::DirectoryResourceProvider>(TOVU_RESOURCES_DIR));
-    Services::Bootstrapper::Initialize();
-    assets.Clear();
-    assets.SetProvider(h.resources);
-}
-
-// Remote values from a map; the fetch fails for each failure queued (null: succeeds), or waits for the test
-// when `holdFetch` is set.
-class FakeConfigService final : public Services::IConfigService {
-public:
-    std::map<std::string, std::string> values;
-    std::deque<std::exception_ptr> fetchOutcomes;
-    bool holdFetch = false;
-    std::optional<Engine::Promise<>> heldFetch;
-    int inits = 0;
-    int fetches = 0;
-
-    Engine::Promise<> Init() override {
-        ++inits;
-        return Engine::Promise<>::Resolved();
-    }
-    Engine::Promise<> FetchRemoteConfig() override {
-        ++fetches;
-        if (!fetchOutcomes.empty()) {
-            auto outcome = fetchOutcomes.front();
-            fetchOutcomes.pop_front();
-            if (outcome) {
-                return Engine::Promise<>::Rejected(outcome);
-            }
-        }
-        if (holdFetch) {
-            heldFetch = Engine::Promise<>();
-            return *heldFetch;
-        }
-        return Engine::Promise<>::Resolved();
-    }
-    std::string GetStringValue(const std::string& key) const override {
-        const auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
 
 class FakeReferrerService final : public Services::IReferrerService {
 public:
@@ -255,27 +200,21 @@ public:
 };
 
 // The start-up scenes over a harness: index 0 (an empty stand-in for the preloader's scene), "DialogScene",
-// "LoadingScene" (index 1, a controller wired to this fixture) and "GameScene" (one root object).
+// "LoadingScene" (index 1, a controller wired to this fixture) and "GameScene" (one root object). A test
+// takes a service away by setting its pointer to null before the loading scene is built (the user manager
+// also by taking it out of the fixture's locator).
 class LoadingSceneTest : public ::testing::Test {
 protected:
     static constexpr const char* kBase = "http://api.test";
 
     void SetUp() override {
         LoadingController::ResetStateForTests();
-        BootstrapOverBuiltInResources(h);
-        // A locator of this test's own (with a recording analytics dispatcher) replaces the bootstrapper's.
+        // The locator of this test's own, with a recording analytics dispatcher, holds what objects other
+        // than the controller read from it: the sign-in service and the user manager.
         capture = std::make_unique<Tovu::Testing::TestLogCapture>();
         auto& locator = *Services::ServiceLocator::Current();
-        locator.Register<Services::IConfigService>(config);
-        locator.Register<Services::IReferrerService>(referrer);
-        locator.Register<Services::ICollectiblesService>(collectibles);
-        locator.Register<Services::ISalesService>(sales);
-        locator.Register<Services::IChallengesService>(challenges);
-        locator.Register<Services::ICovelService>(covel);
-        locator.Register<Timers::ICountdownTimerService>(timers);
-        locator.Register<Slot::Anticipation::IReelsAnticipationService>(anticipation);
 
-        authClient = std::make_shared<Platform::FakeAuthClient>();
+        authClient = std::make_shared<Platform::Testing::FakeAuthClient>();
         Services::FirebaseUtils::SetAuth(authClient);
         locator.Register<Services::IAuthService>(std::make_shared<Services::AuthService>());
         Services::FacebookUtils::SetClient(facebook);
@@ -309,6 +248,8 @@ protected:
         errorEvent->RegisterListener([this](const std::any& a) {
             const auto& args = std::any_cast<const Error::ErrorEventArgs&>(a);
             errors.push_back(args.errorHandle);
+            raisedFailures.push_back(args.exception ? Engine::DescribeException(args.exception)
+                                                    : std::string());
         });
 
         unhandled = Engine::Console::UnhandledException().Add(
@@ -331,10 +272,14 @@ protected:
         // No step of the sequence may escape as a failure of an engine callback or a promise chain.
         EXPECT_TRUE(escaped.empty()) << escaped.front();
         Engine::Console::UnhandledException().Remove(unhandled);
+        // Nothing the sequence used was looked for in the locator and missed there.
+        const auto lines = capture->Console(Engine::LogType::Error);
+        for (const auto& line : lines) {
+            EXPECT_EQ(line.find("not registered with"), std::string::npos) << line;
+        }
         Services::FacebookUtils::SetClient(nullptr);
         Services::FirebaseUtils::SetAuth(nullptr);
         capture.reset();
-        Services::Bootstrapper::ResetForTests();
         LoadingController::ResetStateForTests();
     }
 
@@ -359,6 +304,17 @@ protected:
         c->loginController = login;
         c->errorEvent = errorEvent;
         c->restartEvent = restartEvent;
+        c->configService = config;
+        if (builderSetsServices) {
+            c->referrerService = referrer;
+            c->userManager = users;
+            c->reelsAnticipationService = anticipation;
+            c->collectiblesService = collectibles;
+            c->covelService = covel;
+            c->salesService = sales;
+            c->challengesService = challenges;
+            c->countdownTimerService = timers;
+        }
         c->initializeAssetLoader = [this](const std::string& url) {
             assetLoaderUrls.push_back(url);
             if (failAssetLoader) {
@@ -411,9 +367,12 @@ protected:
     }
     bool LoginViewShown() const { return loginView && loginView->gameObject()->activeSelf(); }
 
+    // The services count as up unless a test says otherwise.
+    TestBootstrapHook bootstrap{true};
     Engine::EngineHarness h;
     std::unique_ptr<Tovu::Testing::TestLogCapture> capture;
-    std::shared_ptr<FakeConfigService> config = std::make_shared<FakeConfigService>();
+    std::shared_ptr<::Tovu::Testing::ScriptedConfigService> config =
+        std::make_shared<::Tovu::Testing::ScriptedConfigService>();
     std::shared_ptr<FakeReferrerService> referrer = std::make_shared<FakeReferrerService>();
     std::shared_ptr<FakeCollectiblesService> collectibles = std::make_shared<FakeCollectiblesService>();
     std::shared_ptr<FakeSalesService> sales = std::make_shared<FakeSalesService>();
@@ -422,7 +381,7 @@ protected:
     std::shared_ptr<CountingAnticipation> anticipation = std::make_shared<CountingAnticipation>();
     std::shared_ptr<FakeTimers> timers = std::make_shared<FakeTimers>();
     std::shared_ptr<HeldFacebookClient> facebook = std::make_shared<HeldFacebookClient>();
-    std::shared_ptr<Platform::FakeAuthClient> authClient;
+    std::shared_ptr<Platform::Testing::FakeAuthClient> authClient;
     Engine::FakeHttpTransport* transport = nullptr;
     std::shared_ptr<Services::API::ApiService> api;
     std::shared_ptr<Managers::UserManager> users;
@@ -437,11 +396,14 @@ protected:
     std::shared_ptr<Core::Events::GameEventArg> errorEvent = std::make_shared<Core::Events::GameEventArg>();
     std::shared_ptr<Core::Events::GameEvent> restartEvent = std::make_shared<Core::Events::GameEvent>();
 
+    // Off: the builder sets only the configuration service and leaves the others to the locator.
+    bool builderSetsServices = true;
     bool failAssetLoader = false;
     bool failCovel = false;
     std::vector<std::string> assetLoaderUrls;
     std::vector<std::string> loadedCovels;
     std::vector<Error::ErrorEventArgs::ErrorHandle> errors;
+    std::vector<std::string> raisedFailures;
     std::vector<std::string> escaped;
     Engine::DelegateKey unhandled;
     int bootLoads = 0;

@@ -1,13 +1,17 @@
 // The first scene's preloader and the persistent scene manager's unload of unreferenced assets.
 #include <gtest/gtest.h>
 
-#include "app/bootstrap/Bootstrapper.h"
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/testing/TestLogCapture.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/DirectoryResourceProvider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/EngineHarness.h"
 #include "flow/loading/Preloader.h"
+#include "flow/loading/TestBootstrapHook.h"
 #include "flow/loading/TovuSceneManager.h"
 
 namespace Tovu::Loading {
@@ -18,7 +22,6 @@ using Engine::LoadSceneMode;
 class SceneHousekeepingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Services::Bootstrapper::ResetForTests();
         auto& registry = h.scenes().registry();
         registry.Register("Boot", 0, [this](Engine::Scene&) {
             Engine::GameObject::Create("Preloader")->AddComponent<Preloader>();
@@ -28,14 +31,25 @@ protected:
         registry.Register("LoadingScene", 1, [this](Engine::Scene&) { ++loadingLoads; });
         registry.Register("GameScene", [](Engine::Scene&) {});
     }
-    void TearDown() override {
-        Services::Bootstrapper::ResetForTests();
-        Engine::AssetDatabase::Shared().Clear();
-    }
+    void TearDown() override { Engine::AssetDatabase::Shared().Clear(); }
 
     int Unloads() { return h.scenes().unusedAssetsUnloadRequests(); }
     void AddSceneManager() {
         Engine::GameObject::Create("SceneManager", h.scene())->AddComponent<Managers::TovuSceneManager>();
+    }
+    // The first scene, then the frame in which its plain scene requests take effect.
+    void RunFirstScene() {
+        h.scenes().LoadScene(0, LoadSceneMode::Single);
+        h.Tick();
+        EXPECT_EQ(bootLoads, 1);
+        EXPECT_EQ(dialogLoads, 0) << "plain requests: they take effect at the next frame";
+        h.Tick();
+        EXPECT_EQ(dialogLoads, 1);
+        EXPECT_EQ(loadingLoads, 1);
+        // The loading scene's single load replaced everything, the dialog scene included; the dialog scene's
+        // roots are kept by their own keeper, which is not part of these scenes.
+        EXPECT_NE(h.scenes().GetSceneByName("LoadingScene"), nullptr);
+        EXPECT_EQ(h.scenes().GetSceneByName("Boot"), nullptr);
     }
 
     Engine::EngineHarness h;
@@ -44,23 +58,20 @@ protected:
     int loadingLoads = 0;
 };
 
-TEST_F(SceneHousekeepingTest, ThePreloaderBootstrapsThenRequestsTheDialogAndLoadingScenes) {
-    ASSERT_FALSE(Services::Bootstrapper::Initialized());
-    // The bootstrapper's services load from the game's built-in resources.
-    Engine::AssetDatabase::Shared().SetProvider(
-        std::make_shared<Engine::DirectoryResourceProvider>(TOVU_RESOURCES_DIR));
-    h.scenes().LoadScene(0, LoadSceneMode::Single);
-    h.Tick();
-    EXPECT_EQ(bootLoads, 1);
-    EXPECT_TRUE(Services::Bootstrapper::Initialized());
-    EXPECT_EQ(dialogLoads, 0) << "plain requests: they take effect at the next frame";
-    h.Tick();
-    EXPECT_EQ(dialogLoads, 1);
-    EXPECT_EQ(loadingLoads, 1);
-    // The loading scene's single load replaced everything, the dialog scene included; the dialog scene's
-    // roots are kept by their own keeper, which is not part of these scenes.
-    EXPECT_NE(h.scenes().GetSceneByName("LoadingScene"), nullptr);
-    EXPECT_EQ(h.scenes().GetSceneByName("Boot"), nullptr);
+TEST_F(SceneHousekeepingTest, ThePreloaderBootstrapsOnceThenRequestsTheDialogAndLoadingScenes) {
+    Testing::TestBootstrapHook bootstrap;
+    RunFirstScene();
+    EXPECT_EQ(bootstrap.initializations, 1);
+    EXPECT_TRUE(bootstrap.bootstrapped);
+}
+
+TEST_F(SceneHousekeepingTest, WithNoBootstrapThePreloaderLogsAnErrorAndStillLoadsTheScenes) {
+    Tovu::Testing::TestLogCapture capture;
+    RunFirstScene();
+    const auto errors = capture.Console(Engine::LogType::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(),
+                         std::string("No bootstrap is set: the services were not created")),
+              1);
 }
 
 TEST_F(SceneHousekeepingTest, OnlyTheLoadingScenesUnloadFreesUnusedAssetsOncePerUnload) {
