@@ -7,6 +7,7 @@
 #include "core/views/CompositeFormat.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Subscriptions.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Text.h"
 
@@ -38,16 +39,10 @@ protected:
         if (!uiText) {
             uiText = GetComponent<Engine::Text>();
         }
-        Data().Updated.Add(this, &DataTextView::OnDataRefresh);
-        subscribed_ = data;
+        subscriptions_.Add(Data().Updated, this, &DataTextView::OnDataRefresh);
     }
     void OnEnable() override { OnDataRefresh(Data().value); }
-    void OnDestroy() override {
-        if (subscribed_) {
-            subscribed_->Updated.Remove(this, &DataTextView::OnDataRefresh);
-            subscribed_.reset();
-        }
-    }
+    void OnDestroy() override { subscriptions_.Clear(); }
 
 private:
     T& Data() const {
@@ -57,7 +52,8 @@ private:
         return *data;
     }
 
-    std::shared_ptr<T> subscribed_;
+    // The value asset's notifications, from waking until destroyed.
+    Engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Tovu::Core::UI

@@ -51,25 +51,18 @@ void ErrorHandlingManager::Awake() {
         return;
     }
     g_instance = this;
-    Engine::Promise<>::UnhandledRejection().Add(this, &ErrorHandlingManager::PromiseOnUnhandledException);
+    subscriptions_.Add(Engine::Promise<>::UnhandledRejection(), this,
+                       &ErrorHandlingManager::PromiseOnUnhandledException);
     if (versionStatus) {
-        versionStatus->Updated.Add(this, &ErrorHandlingManager::HandleVersionStatusChange);
+        subscriptions_.Add(versionStatus->Updated, this, &ErrorHandlingManager::HandleVersionStatusChange);
     }
-    subscribed_ = true;
     Engine::DontDestroyOnLoad(this);
 }
 
 void ErrorHandlingManager::OnDestroy() {
     // It lives for the whole process; this only keeps the process-wide report from calling a dead handler
     // when the engine shuts down.
-    if (subscribed_) {
-        Engine::Promise<>::UnhandledRejection().Remove(this,
-                                                       &ErrorHandlingManager::PromiseOnUnhandledException);
-        if (versionStatus) {
-            versionStatus->Updated.Remove(this, &ErrorHandlingManager::HandleVersionStatusChange);
-        }
-        subscribed_ = false;
-    }
+    subscriptions_.Clear();
     if (g_instance == this) {
         g_instance = nullptr;
     }

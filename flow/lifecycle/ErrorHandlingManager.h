@@ -10,6 +10,7 @@
 #include "core/variables/IntVar.h"
 #include "engine/async/Promise.h"
 #include "engine/base/Event.h"
+#include "engine/base/Subscriptions.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Tovu::Managers {
@@ -65,8 +66,8 @@ protected:
 private:
     void FollowUp(Error::ErrorEventArgs::ErrorHandle hint);
 
-    bool subscribed_ = false;
-    Engine::DelegateKey versionSubscription_;
+    // The unhandled promise failures and the version status, from waking until destroyed.
+    Engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Tovu::Managers

@@ -78,61 +78,35 @@ bool StateManager::Validate() const {
 }
 
 void StateManager::Subscribe() {
-    if (subscribed_ || !apiService) {
+    if (!subscriptions_.Empty() || !apiService) {
         return;
     }
     auto& api = *apiService;
-    api.LoginResponseEvent.Add(this, &StateManager::OnLogin);
-    api.SpinResponseEvent.Add(this, &StateManager::OnSpin);
-    api.BuildResponseEvent.Add(this, &StateManager::OnBuild);
-    api.AttackResponseEvent.Add(this, &StateManager::OnAttack);
-    api.LootResponseEvent.Add(this, &StateManager::OnLoot);
-    api.AttackChangeResponseEvent.Add(this, &StateManager::OnAttackChange);
-    api.MapCollectResponseEvent.Add(this, &StateManager::OnMapCollect);
-    api.RefreshPlayerResponseEvent.Add(this, &StateManager::OnRefreshPlayer);
-    api.GetPlayerResponseEvent.Add(this, &StateManager::OnGetPlayer);
-    api.LinkWithFacebookResponseEvent.Add(this, &StateManager::OnLinkWithFacebook);
-    api.OnBuyResponseEvent.Add(this, &StateManager::OnBuy);
-    api.BuyCardPackResponseEvent.Add(this, &StateManager::OnBuyCardPack);
-    api.PackUnpackResponseEvent.Add(this, &StateManager::OnPackUnpack);
-    api.SellCardResponseEvent.Add(this, &StateManager::OnSellCard);
-    api.ClaimRewardsResponseEvent.Add(this, &StateManager::OnClaimRewards);
-    api.CollectGiftsResponseEvent.Add(this, &StateManager::OnCollectGifts);
-    api.SendGiftsResponseEvent.Add(this, &StateManager::OnSendGifts);
-    api.CollectDailyGiftsResponseEvent.Add(this, &StateManager::OnCollectDailyGifts);
-    api.ReferentCollectResponseEvent.Add(this, &StateManager::OnReferentCollect);
-    api.CampaignBonusClaimEvent.Add(this, &StateManager::OnCampaignBonus);
-    api.EditUserProfileResponseEvent.Add(this, &StateManager::OnEditUserProfile);
-    subscribed_ = true;
+    subscriptions_.Add(api.LoginResponseEvent, this, &StateManager::OnLogin);
+    subscriptions_.Add(api.SpinResponseEvent, this, &StateManager::OnSpin);
+    subscriptions_.Add(api.BuildResponseEvent, this, &StateManager::OnBuild);
+    subscriptions_.Add(api.AttackResponseEvent, this, &StateManager::OnAttack);
+    subscriptions_.Add(api.LootResponseEvent, this, &StateManager::OnLoot);
+    subscriptions_.Add(api.AttackChangeResponseEvent, this, &StateManager::OnAttackChange);
+    subscriptions_.Add(api.MapCollectResponseEvent, this, &StateManager::OnMapCollect);
+    subscriptions_.Add(api.RefreshPlayerResponseEvent, this, &StateManager::OnRefreshPlayer);
+    subscriptions_.Add(api.GetPlayerResponseEvent, this, &StateManager::OnGetPlayer);
+    subscriptions_.Add(api.LinkWithFacebookResponseEvent, this, &StateManager::OnLinkWithFacebook);
+    subscriptions_.Add(api.OnBuyResponseEvent, this, &StateManager::OnBuy);
+    subscriptions_.Add(api.BuyCardPackResponseEvent, this, &StateManager::OnBuyCardPack);
+    subscriptions_.Add(api.PackUnpackResponseEvent, this, &StateManager::OnPackUnpack);
+    subscriptions_.Add(api.SellCardResponseEvent, this, &StateManager::OnSellCard);
+    subscriptions_.Add(api.ClaimRewardsResponseEvent, this, &StateManager::OnClaimRewards);
+    subscriptions_.Add(api.CollectGiftsResponseEvent, this, &StateManager::OnCollectGifts);
+    subscriptions_.Add(api.SendGiftsResponseEvent, this, &StateManager::OnSendGifts);
+    subscriptions_.Add(api.CollectDailyGiftsResponseEvent, this, &StateManager::OnCollectDailyGifts);
+    subscriptions_.Add(api.ReferentCollectResponseEvent, this, &StateManager::OnReferentCollect);
+    subscriptions_.Add(api.CampaignBonusClaimEvent, this, &StateManager::OnCampaignBonus);
+    subscriptions_.Add(api.EditUserProfileResponseEvent, this, &StateManager::OnEditUserProfile);
 }
 
 void StateManager::Unsubscribe() {
-    if (!subscribed_ || !apiService) {
-        return;
-    }
-    auto& api = *apiService;
-    api.LoginResponseEvent.Remove(this, &StateManager::OnLogin);
-    api.SpinResponseEvent.Remove(this, &StateManager::OnSpin);
-    api.BuildResponseEvent.Remove(this, &StateManager::OnBuild);
-    api.AttackResponseEvent.Remove(this, &StateManager::OnAttack);
-    api.LootResponseEvent.Remove(this, &StateManager::OnLoot);
-    api.AttackChangeResponseEvent.Remove(this, &StateManager::OnAttackChange);
-    api.MapCollectResponseEvent.Remove(this, &StateManager::OnMapCollect);
-    api.RefreshPlayerResponseEvent.Remove(this, &StateManager::OnRefreshPlayer);
-    api.GetPlayerResponseEvent.Remove(this, &StateManager::OnGetPlayer);
-    api.LinkWithFacebookResponseEvent.Remove(this, &StateManager::OnLinkWithFacebook);
-    api.OnBuyResponseEvent.Remove(this, &StateManager::OnBuy);
-    api.BuyCardPackResponseEvent.Remove(this, &StateManager::OnBuyCardPack);
-    api.PackUnpackResponseEvent.Remove(this, &StateManager::OnPackUnpack);
-    api.SellCardResponseEvent.Remove(this, &StateManager::OnSellCard);
-    api.ClaimRewardsResponseEvent.Remove(this, &StateManager::OnClaimRewards);
-    api.CollectGiftsResponseEvent.Remove(this, &StateManager::OnCollectGifts);
-    api.SendGiftsResponseEvent.Remove(this, &StateManager::OnSendGifts);
-    api.CollectDailyGiftsResponseEvent.Remove(this, &StateManager::OnCollectDailyGifts);
-    api.ReferentCollectResponseEvent.Remove(this, &StateManager::OnReferentCollect);
-    api.CampaignBonusClaimEvent.Remove(this, &StateManager::OnCampaignBonus);
-    api.EditUserProfileResponseEvent.Remove(this, &StateManager::OnEditUserProfile);
-    subscribed_ = false;
+    subscriptions_.Clear();
 }
 
 void StateManager::ParseUserData(const API::Response::UserDataResponse* obj) {

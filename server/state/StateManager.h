@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/variables/VarType.h"
+#include "engine/base/Subscriptions.h"
 #include "engine/scene/Behaviour.h"
 #include "server/api/ApiService.h"
 #include "server/data/LeaderboardsData.h"
@@ -81,7 +82,9 @@ public:
         ParseUserData(obj ? &*obj : nullptr);
     }
 
+    // Subscribes to the response events of apiService; nothing without an api service or while subscribed.
     void Subscribe();
+    // Takes every handler off the events it was subscribed to.
     void Unsubscribe();
 
     // The handlers, one per response event.
@@ -117,7 +120,8 @@ private:
     void ParseCovelStories(const std::optional<std::vector<Covel::UserStoryData>>& stories);
     void UpdateUserData(const Rewards::Api::RewardsResponse& r);
 
-    bool subscribed_ = false;
+    // The response handlers while subscribed; empty otherwise.
+    Engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Tovu::Services

@@ -28,16 +28,12 @@ void MusicPlayer::Awake() {
 
 void MusicPlayer::OnEnable() {
     if (musicOn) {
-        musicOn->Updated.Add(this, &MusicPlayer::OnMusicSwitched);
-        subscribed_ = musicOn;
+        subscriptions_.Add(musicOn->Updated, this, &MusicPlayer::OnMusicSwitched);
     }
 }
 
 void MusicPlayer::OnDisable() {
-    if (subscribed_) {
-        subscribed_->Updated.Remove(this, &MusicPlayer::OnMusicSwitched);
-        subscribed_.reset();
-    }
+    subscriptions_.Clear();
 }
 
 void MusicPlayer::OnMusicSwitched(bool on) {

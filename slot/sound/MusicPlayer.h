@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Subscriptions.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
 
@@ -58,7 +59,8 @@ private:
     void OnMusicSwitched(bool on);
     bool MusicOn() const { return musicOn && musicOn->value; }
 
-    std::shared_ptr<Core::BoolVar> subscribed_;
+    // The switch's changes while enabled.
+    Engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Tovu::Audio

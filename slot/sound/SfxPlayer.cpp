@@ -112,16 +112,12 @@ Engine::Tween SfxPlayer::DelayedStopSound(Engine::AudioSource* audioSource,
 
 void SfxPlayer::OnEnable() {
     if (sfxOn) {
-        sfxOn->Updated.Add(this, &SfxPlayer::OnSfxSwitched);
-        subscribed_ = sfxOn;
+        subscriptions_.Add(sfxOn->Updated, this, &SfxPlayer::OnSfxSwitched);
     }
 }
 
 void SfxPlayer::OnDisable() {
-    if (subscribed_) {
-        subscribed_->Updated.Remove(this, &SfxPlayer::OnSfxSwitched);
-        subscribed_.reset();
-    }
+    subscriptions_.Clear();
 }
 
 void SfxPlayer::OnApplicationPause(bool paused) {

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Subscriptions.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
 
@@ -54,7 +55,8 @@ private:
     void OnSfxSwitched(bool on);
     bool SfxOn() const { return sfxOn && sfxOn->value; }
 
-    std::shared_ptr<Core::BoolVar> subscribed_;
+    // The switch's changes while enabled.
+    Engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Tovu::Audio

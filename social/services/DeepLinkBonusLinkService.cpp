@@ -56,15 +56,9 @@ std::shared_ptr<DeepLinkBonusLinkService> DeepLinkBonusLinkService::Load() {
     return Engine::AssetDatabase::Shared().Load<DeepLinkBonusLinkService>(Path);
 }
 
-DeepLinkBonusLinkService::~DeepLinkBonusLinkService() {
-    if (auto links = deepLinks_.lock()) {
-        links->DeepLinkReceivedEvent().Remove(this, &DeepLinkBonusLinkService::OnDeepLinkReceivedEvent);
-    }
-}
-
 void DeepLinkBonusLinkService::Init() {
     TovuLogger::Log("DeepLinkBonusLinkService: Init");
-    if (subscribed_) {
+    if (!subscriptions_.Empty()) {
         return;
     }
     auto links = Services::ServiceLocator::TryGetS<Services::DeepLinkService>();
@@ -72,9 +66,8 @@ void DeepLinkBonusLinkService::Init() {
         TovuLogger::Error("DeepLinkBonusLinkService: no deep-link service to listen to");
         return;
     }
-    links->DeepLinkReceivedEvent().Add(this, &DeepLinkBonusLinkService::OnDeepLinkReceivedEvent);
-    deepLinks_ = links;
-    subscribed_ = true;
+    subscriptions_.Add(links->DeepLinkReceivedEvent(), this,
+                       &DeepLinkBonusLinkService::OnDeepLinkReceivedEvent);
 }
 
 bool DeepLinkBonusLinkService::IsBonusLink(const std::string& uri) {

@@ -6,6 +6,7 @@
 #include "engine/async/Promise.h"
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
+#include "engine/base/Subscriptions.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "server/api/ApiService.h"
 #include "social/interfaces/BonusLinkService.h"
@@ -31,8 +32,6 @@ public:
 
     // When set, used instead of the locator's IApiService (tests, builders).
     std::shared_ptr<Services::API::ApiService> apiService;
-
-    ~DeepLinkBonusLinkService() override;
 
     // The asset at Path (null, with the database's log line, when it is missing). Registers its asset kind
     // first.
@@ -60,8 +59,8 @@ private:
 
     std::string bonusCode_;
     Engine::Event<> bonusLinkReceived_;
-    std::weak_ptr<Services::DeepLinkService> deepLinks_;
-    bool subscribed_ = false;
+    // The deep-link service's links, from the first Init that found it until this service is gone.
+    Engine::Subscriptions subscriptions_;
 };
 
 // Makes the "DeepLinkBonusLinkService" asset kind known. Calling again changes nothing.
