@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 
 #include "collectibles/services/CollectiblesFtueService.h"
 #include "core/services/ServiceLocator.h"
+#include "core/testing/TestLogCapture.h"
 #include "covel/interfaces/ICovelService.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
@@ -19,7 +19,7 @@
 #include "engine/testing/EngineHarness.h"
 #include "server/assets/AssetLoader.h"
 #include "server/config/IConfigService.h"
-#include "server/config/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::Collectibles {
 namespace {
@@ -40,23 +40,6 @@ bool AnyContains(const std::vector<std::string>& texts, const std::string& part)
     }
     return false;
 }
-
-// Remote values from a map; a key that is not there has no value.
-class MapConfigService final : public IConfigService {
-public:
-    std::map<std::string, std::string> values;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        const auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool GetBooleanValue(const std::string& key) const override { return GetStringValue(key) == "true"; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
 
 class FixedCovelService final : public ICovelService {
 public:
@@ -88,7 +71,8 @@ protected:
 
     Engine::EngineHarness h;
     Testing::TestLogCapture capture;
-    std::shared_ptr<MapConfigService> config = std::make_shared<MapConfigService>();
+    std::shared_ptr<Testing::ScriptedConfigService> config =
+        std::make_shared<Testing::ScriptedConfigService>();
     std::shared_ptr<FixedCovelService> covels = std::make_shared<FixedCovelService>();
     CollectiblesService service;
 };
@@ -233,7 +217,7 @@ TEST(CollectiblesCachingTest, CacheBundlesLoadsTheSetPacksInTurnAndUnloadsThem) 
     Assets::AssetLoader::ResetInstanceForTests();
     Assets::AssetLoader::SetEnvironment({&http, root / "cache", root / "shipped", &h.engine(), &types});
 
-    auto config = std::make_shared<MapConfigService>();
+    auto config = std::make_shared<Testing::ScriptedConfigService>();
     config->values["collectibles_config"] = R"({"bundleIds": ["s1", "s2"], "bundlesBasePath": "album"})";
     ServiceLocator::Current()->Register<IConfigService>(config);
     CollectiblesService service;
@@ -327,7 +311,8 @@ protected:
 
     Engine::EngineHarness h;
     Testing::TestLogCapture capture;
-    std::shared_ptr<MapConfigService> config = std::make_shared<MapConfigService>();
+    std::shared_ptr<Testing::ScriptedConfigService> config =
+        std::make_shared<Testing::ScriptedConfigService>();
     std::shared_ptr<FixedCovelService> covels = std::make_shared<FixedCovelService>();
     std::shared_ptr<CollectiblesService> album = std::make_shared<CollectiblesService>();
     Engine::Transform* parent = nullptr;

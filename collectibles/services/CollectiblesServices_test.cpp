@@ -6,6 +6,7 @@
 #include "collectibles/services/PacksModel.h"
 #include "collectibles/services/TokensModel.h"
 #include "core/services/ServiceLocator.h"
+#include "core/testing/ScopedGlobal.h"
 
 namespace Tovu::Services {
 namespace {
@@ -21,13 +22,13 @@ public:
 };
 
 TEST(CollectiblesServicesTest, AlbumServiceIsFiledUnderItsInterfaceName) {
-    ServiceLocator::Initialize();
+    Tovu::Testing::ScopedGlobal locator(&ServiceLocator::set_Current, std::make_shared<ServiceLocator>(),
+                                        nullptr);
     ServiceLocator::Current()->Register<ICollectiblesService>(std::make_shared<StubCollectibles>());
     EXPECT_EQ(ServiceLocator::GetS<ICollectiblesService>()->GetState(),
               Collectibles::CollectiblesServiceState::Locked);
     EXPECT_EQ(ServiceNameOf<ICollectiblesFtueService>(), "ICollectiblesFtueService");
     EXPECT_EQ(static_cast<int>(Collectibles::CollectiblesFtueLocation::Extra5), 9);
-    ServiceLocator::set_Current(nullptr);
 }
 
 TEST(CollectiblesServicesTest, PacksNotifyCarriesTheCurrentValue) {

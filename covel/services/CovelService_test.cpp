@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/net/FakeHttpTransport.h"
@@ -12,7 +13,6 @@
 #include "engine/testing/EngineHarness.h"
 #include "server/assets/AssetLoader.h"
 #include "server/assets/CovelAssetsService.h"
-#include "server/config/TestLogCapture.h"
 
 namespace Tovu::Covel {
 namespace {

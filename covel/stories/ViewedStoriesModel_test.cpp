@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "core/logger/TovuException.h"
-#include "core/logger/TovuLogger.h"
+#include "core/testing/TestLogCapture.h"
 #include "covel/stories/CovelStoryModel.h"
 #include "engine/data/Iso8601.h"
 #include "engine/data/Json.h"
-#include "engine/device/Console.h"
 #include "engine/device/MemoryPrefsStore.h"
 #include "engine/device/Prefs.h"
-#include "platform/crashlog/CrashReporter.h"
-#include "platform/crashlog/RecordingCrashReporter.h"
 #include "server/records/covel/AttackStoryData.h"
 
 namespace Tovu::Covel {
@@ -43,18 +40,13 @@ Engine::UtcTime At(const std::string& text) {
 class ViewedStoriesModelTest : public testing::Test {
 protected:
     void SetUp() override {
-        Engine::Console::Reset();
-        Core::Logger::TovuLogger::ResetStaticSetUpForTests();
-        crash_ = std::make_shared<Platform::RecordingCrashReporter>();
-        Platform::CrashReporter::SetCurrent(crash_);
+        capture_ = std::make_unique<Tovu::Testing::TestLogCapture>();
         prefs_ = std::make_shared<Engine::MemoryPrefsStore>();
         Prefs::UseStore(prefs_);
     }
     void TearDown() override {
         Prefs::Reset();
-        Platform::CrashReporter::SetCurrent(nullptr);
-        Core::Logger::TovuLogger::ResetStaticSetUpForTests();
-        Engine::Console::Reset();
+        capture_.reset();
     }
 
     // The stored history as a fresh model reads it back.
@@ -64,7 +56,7 @@ protected:
         return fresh.History();
     }
 
-    std::shared_ptr<Platform::RecordingCrashReporter> crash_;
+    std::unique_ptr<Tovu::Testing::TestLogCapture> capture_;
     std::shared_ptr<Engine::MemoryPrefsStore> prefs_;
 };
 
@@ -256,7 +248,7 @@ TEST_F(ViewedStoriesModelTest, SaveAndLoadRoundTripUnderTheAssetsName) {
     EXPECT_TRUE(model.HasNewStories(User("p1", {Story("attack", "2026-01-01T10:00:01Z")})));
     model.InsertOrUpdate("p1", *Story("loot", "2025-01-01T00:00:00Z"));
     EXPECT_EQ(model.GetLastStory("p1")->type, "attack");
-    EXPECT_TRUE(crash_->lines().empty());
+    EXPECT_TRUE(capture_->CrashLines().empty());
 }
 
 TEST_F(ViewedStoriesModelTest, LoadReplacesTheHistoryAndNothingStoredIsEmpty) {
@@ -265,7 +257,7 @@ TEST_F(ViewedStoriesModelTest, LoadReplacesTheHistoryAndNothingStoredIsEmpty) {
     Prefs::DeleteKey(ViewedStoriesModel::PrefsKey);  // another player signed in on this device
     model.Load();
     EXPECT_TRUE(model.History().empty());
-    EXPECT_TRUE(crash_->lines().empty());
+    EXPECT_TRUE(capture_->CrashLines().empty());
 }
 
 TEST_F(ViewedStoriesModelTest, AStoredValueThatDoesNotReadGivesAnEmptyHistoryWithAnErrorLine) {
@@ -280,18 +272,18 @@ TEST_F(ViewedStoriesModelTest, AStoredValueThatDoesNotReadGivesAnEmptyHistoryWit
         "{\"history\": [{\"uid\": \"p1\", \"storyData\": {\"type\": \"attack\", \"reportDate\": 3}}]}",
     };
     for (const char* stored : cases) {
-        crash_->Clear();
+        capture_->Clear();
         ViewedStoriesModel model;
         model.InsertOrUpdate("p9", *Story("attack", "2026-01-01T10:00:00Z"));
         Prefs::SetString(ViewedStoriesModel::PrefsKey, stored);
         EXPECT_NO_THROW(model.Load()) << stored;
         EXPECT_TRUE(model.History().empty()) << stored;
-        ASSERT_EQ(crash_->lines().size(), 1u) << stored;
+        ASSERT_EQ(capture_->CrashLines().size(), 1u) << stored;
         EXPECT_EQ(
-            crash_->lines()[0],
+            capture_->CrashLines()[0],
             "The stored viewed stories under \"ViewedStoriesModel\" could not be read; the history starts "
             "empty");
-        EXPECT_EQ(crash_->exceptions().size(), 1u) << stored;
+        EXPECT_EQ(capture_->Exceptions().size(), 1u) << stored;
         EXPECT_EQ(Prefs::GetString(ViewedStoriesModel::PrefsKey), stored) << "left for inspection";
         EXPECT_TRUE(model.HasNewStories(User("p9", {Story("attack", "2026-01-01T10:00:00Z")}))) << stored;
     }
@@ -312,8 +304,8 @@ TEST_F(ViewedStoriesModelTest, StoredEntriesTheComparisonsCannotUseAreLeftOut) {
     EXPECT_EQ(model.GetLastStory("p1")->type, "attack") << "the first entry of a player wins";
     EXPECT_EQ(model.GetLastStory("p2")->type, "loot");
     EXPECT_EQ(model.GetLastStory("bad-date"), nullptr);
-    ASSERT_EQ(crash_->lines().size(), 1u);
-    EXPECT_EQ(crash_->lines()[0], "3 stored viewed-story entries could not be used and are left out");
+    ASSERT_EQ(capture_->CrashLines().size(), 1u);
+    EXPECT_EQ(capture_->CrashLines()[0], "3 stored viewed-story entries could not be used and are left out");
 
     // Nothing left can make a later comparison fail.
     EXPECT_NO_THROW(model.ClearUnusedUserStories({User("p1", {Story("attack", "2026-01-01T10:00:00Z")})}));

@@ -92,7 +92,7 @@ TEST_F(AppLifecycleManagerTest, TheSessionThresholdComesFromRemoteConfigurationW
     const std::vector<std::pair<long long, std::int64_t>> cases = {
         {0, 1200}, {-5, 1200}, {1, 1}, {60, 60}, {86400, 86400}};
     for (const auto& [configured, expected] : cases) {
-        config->longs[AppLifecycleManager::RestartSessionTimeConfigKey] = configured;
+        config->values[AppLifecycleManager::RestartSessionTimeConfigKey] = std::to_string(configured);
         EXPECT_EQ(m->GetSessionTimeThreshold(), expected) << configured;
     }
 }
@@ -100,7 +100,7 @@ TEST_F(AppLifecycleManagerTest, TheSessionThresholdComesFromRemoteConfigurationW
 // "restart_session_time_sec" 60: a pause of at least 60 real seconds restarts; a shorter one refreshes.
 // The time scale plays no part.
 TEST_F(AppLifecycleManagerTest, ALongAbsenceInRealTimeRestartsAndAShortOneRefreshesThePlayer) {
-    config->longs[AppLifecycleManager::RestartSessionTimeConfigKey] = 60;
+    config->values[AppLifecycleManager::RestartSessionTimeConfigKey] = "60";
     Engine::Time::set_timeScale(0.f);
     MakeStarted();
     Away(59.5);

@@ -297,5 +297,19 @@ TEST_F(ErrorHandlingManagerTest, APopupThatCannotOpenIsLoggedAndARefreshIsNotSta
     EXPECT_EQ(restartCount, 1);
 }
 
+TEST_F(ErrorHandlingManagerTest, ADestroyedManagerHearsNeitherUnhandledFailuresNorTheVersionStatus) {
+    auto& unhandled = Engine::Promise<>::UnhandledRejection();
+    ASSERT_TRUE(unhandled.Contains(manager, &ErrorHandlingManager::PromiseOnUnhandledException));
+    const std::size_t others = unhandled.Count() - 1;
+    EXPECT_EQ(versionStatus->Updated.Count(), 1u);
+
+    Engine::DestroyImmediate(manager->gameObject());
+    EXPECT_EQ(unhandled.Count(), others);
+    EXPECT_EQ(versionStatus->Updated.Count(), 0u);
+    versionStatus->SetAndNotify(2);
+    h.Tick();
+    EXPECT_EQ(OpenCount(), 0u);
+}
+
 }  // namespace
 }  // namespace Tovu::Managers

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "core/events/GameEventArg.h"
 #include "core/popups/PopupTesting.h"
 #include "core/services/ServiceLocator.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/HttpClient.h"
 #include "flow/surfacing/ConnectionLostPopup.h"
@@ -26,28 +26,12 @@
 #include "server/api/ApiTestSupport.h"
 #include "server/api/IApiService.h"
 #include "server/config/IConfigService.h"
-#include "server/config/TestLogCapture.h"
 #include "server/models/UserModel.h"
+#include "server/testing/ScriptedConfigService.h"
 #include "server/timers/IProgressIndicatorService.h"
 #include "server/user/UserManager.h"
 
 namespace Tovu::Lifecycle::Testing {
-
-class FakeConfig : public Services::IConfigService {
-public:
-    std::map<std::string, long long> longs;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string&) const override { return {}; }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string&, const std::string& fallback) const override {
-        return fallback;
-    }
-    long long GetLongValue(const std::string& key) const override {
-        const auto it = longs.find(key);
-        return it == longs.end() ? 0 : it->second;
-    }
-};
 
 // Keeps every start and stop as "start <id>" / "stop <id>".
 class RecordingProgress : public Timers::IProgressIndicatorService {
@@ -84,6 +68,7 @@ protected:
         locator->Register<Managers::UserManager>(users);
         locator->Register<Services::IApiService>(api);
         locator->Register<Timers::IProgressIndicatorService>(progress);
+        config->defaultWhenMissing = true;
         locator->Register<Services::IConfigService>(config);
         users->isTovuLoggedIn = true;
     }
@@ -137,7 +122,9 @@ protected:
     std::shared_ptr<Services::API::ApiService> api = std::make_shared<Services::API::ApiService>();
     Engine::FakeHttpTransport* transport = nullptr;
     std::shared_ptr<RecordingProgress> progress = std::make_shared<RecordingProgress>();
-    std::shared_ptr<FakeConfig> config = std::make_shared<FakeConfig>();
+    // Hand-set values (numbers as decimal text); a key without one reads as the caller's default.
+    std::shared_ptr<Tovu::Testing::ScriptedConfigService> config =
+        std::make_shared<Tovu::Testing::ScriptedConfigService>();
 };
 
 }  // namespace Tovu::Lifecycle::Testing

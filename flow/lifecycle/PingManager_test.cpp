@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/testing/ScopedGlobal.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -132,15 +133,16 @@ TEST_F(PingManagerTest, APingThatCameBackWithoutAConnectionCountsAsLost) {
 TEST_F(PingManagerTest, ThePingTimeOutRunsOnRealTime) {
     for (const float scale : {1.4f, 0.f, 0.5f}) {
         SCOPED_TRACE(scale);
-        Engine::Time::set_timeScale(scale);
-        events.clear();
-        PingManager* m = Make({{-1, false}});
-        h.RunFor(1.95);
-        EXPECT_TRUE(events.empty());
-        h.RunFor(0.1);
-        EXPECT_EQ(events, std::vector<std::string>{"lost"});
-        Engine::DestroyImmediate(m->gameObject());
-        Engine::Time::set_timeScale(1.f);
+        {
+            Tovu::Testing::ScopedGlobal timeScale(&Engine::Time::set_timeScale, scale, 1.f);
+            events.clear();
+            PingManager* m = Make({{-1, false}});
+            h.RunFor(1.95);
+            EXPECT_TRUE(events.empty());
+            h.RunFor(0.1);
+            EXPECT_EQ(events, std::vector<std::string>{"lost"});
+            Engine::DestroyImmediate(m->gameObject());
+        }
         service->CloseAllPopups();
         h.Tick();
     }

@@ -3,32 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "server/config/IConfigService.h"
-#include "server/config/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::Login {
 namespace {
-
-class OneValueConfig final : public Services::IConfigService {
-public:
-    std::map<std::string, std::string> values;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        const auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
 
 struct Case {
     const char* name;
@@ -42,7 +26,7 @@ class AppleSignInConfigTest : public ::testing::TestWithParam<Case> {};
 TEST_P(AppleSignInConfigTest, ReadsTheRemoteSwitch) {
     const Case& c = GetParam();
     Testing::TestLogCapture capture;
-    auto config = std::make_shared<OneValueConfig>();
+    auto config = std::make_shared<Testing::ScriptedConfigService>();
     if (c.value) {
         config->values["apple_sign_in"] = c.value;
     }

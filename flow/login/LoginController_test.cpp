@@ -6,24 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/logger/TovuException.h"
 #include "core/popups/PopupCancelledException.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/device/Application.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Destroy.h"
 #include "flow/login/LoginTesting.h"
-#include "platform/auth/FakeAuthClient.h"
-#include "platform/social/SocialLoginException.h"
+#include "platform/testing/FakeAuthClient.h"
+#include "platform/testing/ScriptedAppleSignIn.h"
+#include "platform/testing/ScriptedFacebookClient.h"
 #include "server/api/ApiSettings.h"
 #include "server/auth/AuthService.h"
 #include "server/auth/FacebookUtils.h"
 #include "server/auth/FirebaseUtils.h"
-#include "server/config/TestLogCapture.h"
 #include "server/user/UserManager.h"
 
 namespace Tovu::Login {
@@ -34,55 +34,13 @@ constexpr const char* kBase = "http://api.test";
 constexpr const char* kFbToken = "fb-access-token-login-view-4711";
 constexpr const char* kAppleToken = "apple-id-token-login-view-0815";
 
-class ScriptedFacebookClient final : public Platform::IFacebookClient {
-public:
-    std::optional<Platform::FacebookAccessToken> current;
-    bool cancelDialog = false;
-    int dialogs = 0;
-
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    bool isInitialized() const override { return true; }
-    bool isLoggedIn() const override { return current.has_value(); }
-    std::optional<Platform::FacebookAccessToken> currentAccessToken() const override { return current; }
-    Engine::Promise<Platform::FacebookAccessToken> LogInWithReadPermissions(
-        const std::vector<std::string>&) override {
-        ++dialogs;
-        if (cancelDialog) {
-            return Engine::Promise<Platform::FacebookAccessToken>::Rejected(
-                Platform::SocialLoginCancelledException("closed"));
-        }
-        current = Platform::FacebookAccessToken{kFbToken, "fb_user_1", {"public_profile"}};
-        return Engine::Promise<Platform::FacebookAccessToken>::Resolved(*current);
-    }
-    void LogOut() override { current.reset(); }
-    bool CancelLogin() override { return false; }
-};
-
-class ScriptedAppleSignIn final : public Platform::IAppleSignIn {
-public:
-    bool failSheet = false;
-    int sheets = 0;
-
-    Engine::Promise<Platform::AppleCredential> LoginWithAppleId(const Platform::AppleLoginRequest&) override {
-        ++sheets;
-        if (failSheet) {
-            return Engine::Promise<Platform::AppleCredential>::Rejected(
-                Platform::SocialLoginException("sheet broke"));
-        }
-        return Engine::Promise<Platform::AppleCredential>::Resolved(
-            Platform::AppleCredential{"apple_user_1", kAppleToken, "code", "Ann Lee", "ann@example.org"});
-    }
-    Engine::Promise<Platform::AppleCredentialState> GetCredentialState(const std::string&) override {
-        return Engine::Promise<Platform::AppleCredentialState>::Resolved(
-            Platform::AppleCredentialState::NotFound);
-    }
-    bool CancelLogin() override { return false; }
-};
-
 class LoginControllerTest : public Testing::LoginViewTest {
 protected:
     LoginControllerTest() {
         capture = std::make_unique<Tovu::Testing::TestLogCapture>();  // also a fresh service locator
+        facebook->dialogAnswer.tokenString = kFbToken;
+        apple->credential.idToken = kAppleToken;
+        apple->state = Platform::AppleCredentialState::NotFound;
         Services::FirebaseUtils::SetAuth(client);
         Services::FacebookUtils::SetClient(facebook);
         auto& locator = *Services::ServiceLocator::Current();
@@ -133,9 +91,12 @@ protected:
     }
 
     std::unique_ptr<Tovu::Testing::TestLogCapture> capture;
-    std::shared_ptr<Platform::FakeAuthClient> client = std::make_shared<Platform::FakeAuthClient>();
-    std::shared_ptr<ScriptedFacebookClient> facebook = std::make_shared<ScriptedFacebookClient>();
-    std::shared_ptr<ScriptedAppleSignIn> apple = std::make_shared<ScriptedAppleSignIn>();
+    std::shared_ptr<Platform::Testing::FakeAuthClient> client =
+        std::make_shared<Platform::Testing::FakeAuthClient>();
+    std::shared_ptr<Platform::Testing::ScriptedFacebookClient> facebook =
+        std::make_shared<Platform::Testing::ScriptedFacebookClient>();
+    std::shared_ptr<Platform::Testing::ScriptedAppleSignIn> apple =
+        std::make_shared<Platform::Testing::ScriptedAppleSignIn>();
     Engine::FakeHttpTransport* transport = nullptr;
     std::shared_ptr<Services::API::ApiService> api = std::make_shared<Services::API::ApiService>();
     std::shared_ptr<Managers::UserManager> users = std::make_shared<Managers::UserManager>();
@@ -228,13 +189,13 @@ TEST_F(LoginControllerTest, EachAnswerOfTheApplePromptStartsItsFlow) {
         events.clear();
         transport->ClearRequests();
         facebook->dialogs = 0;
-        apple->sheets = 0;
+        apple->sheets.clear();
         controller->OnGuestLoginClicked(true);
         EXPECT_FALSE(ButtonsShown()) << c.button;
         AnswerPrompt<Social::FbAreYouSureWithApplePopup>(c.button);
         EXPECT_EQ(Posted(), (Strings{c.path})) << c.button;
         EXPECT_EQ(facebook->dialogs, c.facebookDialogs) << c.button;
-        EXPECT_EQ(apple->sheets, c.appleSheets) << c.button;
+        EXPECT_EQ(static_cast<int>(apple->sheets.size()), c.appleSheets) << c.button;
         Reply(c.path);
         EXPECT_EQ(events, (Strings{"started", "success"})) << c.button;
         h.Tick();
@@ -320,7 +281,7 @@ TEST_F(LoginControllerTest, AnUnexpectedAnswerOfThePlainPromptStartsNothingAndBr
     prompt->Answer(LoginMethod::Apple);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(Posted().empty());
-    EXPECT_EQ(apple->sheets, 0);
+    EXPECT_TRUE(apple->sheets.empty());
     EXPECT_TRUE(ButtonsShown());
 }
 

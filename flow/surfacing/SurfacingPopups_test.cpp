@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +23,7 @@
 #include "flow/surfacing/SoftUpdatePopup.h"
 #include "flow/surfacing/SurfacingPopupTemplates.h"
 #include "server/config/IConfigService.h"
+#include "server/testing/ScriptedConfigService.h"
 #include "social/interfaces/IBragService.h"
 
 namespace Tovu::Surfacing {
@@ -32,23 +32,6 @@ namespace {
 using Scripts::ConnectionLostPopup;
 using Scripts::ForceUpdatePopup;
 using Scripts::SoftUpdatePopup;
-
-class FakeConfig : public Services::IConfigService {
-public:
-    std::map<std::string, std::string> values;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        const auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string& fallback) const override {
-        const auto it = values.find(key);
-        return it == values.end() ? fallback : it->second;
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
 
 class FakeBrag : public Services::IBragService {
 public:
@@ -119,6 +102,8 @@ protected:
         Engine::SceneManager::BuildScope build;
         Engine::GameObject::Create("GameFlow", h.scene())->AddComponent<BackKeyRouter>()->popups = service;
         Services::ServiceLocator::Initialize();
+        // Only the values a test sets; a key without one reads as the caller's default.
+        config->defaultWhenMissing = true;
         Services::ServiceLocator::Current()->Register<Services::IConfigService>(config);
         Services::ServiceLocator::Current()->Register<Services::IBragService>(brag);
         Engine::Promise<>::UnhandledRejection().Add(
@@ -137,7 +122,8 @@ protected:
     }
 
     std::shared_ptr<User::UserModel> user = std::make_shared<User::UserModel>();
-    std::shared_ptr<FakeConfig> config = std::make_shared<FakeConfig>();
+    std::shared_ptr<Tovu::Testing::ScriptedConfigService> config =
+        std::make_shared<Tovu::Testing::ScriptedConfigService>();
     std::shared_ptr<FakeBrag> brag = std::make_shared<FakeBrag>();
     std::vector<std::string> unhandled;
 };

@@ -4,10 +4,9 @@
 
 #include <functional>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/base/Exception.h"
 #include "engine/net/HttpRequestException.h"
-#include "platform/crashlog/CrashReporter.h"
-#include "platform/crashlog/RecordingCrashReporter.h"
 #include "server/api/ApiTestSupport.h"
 #include "server/api/Environment.h"
 
@@ -166,8 +165,7 @@ class ApiFailureTest : public ::testing::TestWithParam<FailureRow> {};
 
 TEST_P(ApiFailureTest, StatusMapsToItsFailure) {
     const FailureRow& row = GetParam();
-    auto recorder = std::make_shared<Platform::RecordingCrashReporter>();
-    Platform::CrashReporter::SetCurrent(recorder);
+    Tovu::Testing::TestLogCapture log;
     FakeApi f;
     int events = 0;
     f.api->RefreshPlayerResponseEvent.Add([&](const auto&) { ++events; });
@@ -187,8 +185,7 @@ TEST_P(ApiFailureTest, StatusMapsToItsFailure) {
                   0u)
             << e->what();
     }
-    EXPECT_EQ(recorder->exceptions().empty(), !row.errorLogged);
-    Platform::CrashReporter::SetCurrent(nullptr);
+    EXPECT_EQ(log.Exceptions().empty(), !row.errorLogged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,8 +300,7 @@ TEST(ApiServiceTest, RepliesAreHandledInArrivalOrder) {
 }
 
 TEST(ApiServiceTest, NeitherTheTokenNorTheReplyBodyReachesTheCrashLog) {
-    auto recorder = std::make_shared<Platform::RecordingCrashReporter>();
-    Platform::CrashReporter::SetCurrent(recorder);
+    Tovu::Testing::TestLogCapture log;
     FakeApi f;
     f.api->LoginGuestUser({});
     f.Reply("/login/guest", 200, R"({"userData":{"uid":"u1","inviteToken":"invite-secret-42"}})");
@@ -314,13 +310,12 @@ TEST(ApiServiceTest, NeitherTheTokenNorTheReplyBodyReachesTheCrashLog) {
     f.Reply("/rewards/claim", 500, "invite-secret-42");
     f.api->Loot();
     f.Fail("/loot", HttpFailure::Network);
-    const std::string all = recorder->AllText();
+    const std::string all = log.CrashText();
     EXPECT_EQ(all.find(f.auth->token), std::string::npos) << all;
     EXPECT_EQ(all.find("invite-secret-42"), std::string::npos) << all;
-    for (const auto& e : recorder->exceptions()) {
+    for (const auto& e : log.Exceptions()) {
         EXPECT_EQ(Engine::DescribeException(e).find(f.auth->token), std::string::npos);
     }
-    Platform::CrashReporter::SetCurrent(nullptr);
 }
 
 TEST(EnvironmentUtilsTest, NamesMapIgnoringCaseAndOthersThrow) {

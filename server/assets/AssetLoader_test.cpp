@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/HttpPolling.h"
 #include "engine/net/NetTestSupport.h"
 #include "engine/testing/EngineHarness.h"
 #include "server/assets/CovelAssetsService.h"
 #include "server/assets/GameUtils.h"
-#include "server/config/TestLogCapture.h"
 #include "testserver/Server.h"
 
 namespace Tovu::Assets {

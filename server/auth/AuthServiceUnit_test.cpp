@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "platform/auth/AuthException.h"
-#include "platform/auth/FakeAuthClient.h"
 #include "platform/auth/Nonce.h"
+#include "platform/testing/FakeAuthClient.h"
 #include "server/auth/AuthService.h"
 #include "server/auth/FirebaseUtils.h"
-#include "server/config/TestLogCapture.h"
 
 namespace Tovu::Services {
 namespace {
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         Engine::Console::Reset();
         capture_ = std::make_unique<Testing::TestLogCapture>();
-        client_ = std::make_shared<Platform::FakeAuthClient>();
+        client_ = std::make_shared<Platform::Testing::FakeAuthClient>();
         FirebaseUtils::SetAuth(client_);
     }
     void TearDown() override {
@@ -36,7 +36,7 @@ protected:
     Steps StepsSoFar() const { return capture_->analytics().TechStepNames(AuthService::kFullTypeName); }
 
     std::unique_ptr<Testing::TestLogCapture> capture_;
-    std::shared_ptr<Platform::FakeAuthClient> client_;
+    std::shared_ptr<Platform::Testing::FakeAuthClient> client_;
     AuthService service_;
 };
 

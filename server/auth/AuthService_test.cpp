@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/logger/TovuException.h"
+#include "core/testing/TestLogCapture.h"
 #include "platform/auth/AuthException.h"
 #include "platform/crashlog/SecretRedactor.h"
 #include "platform/social/SocialTestSupport.h"
 #include "server/auth/FacebookAccountAlreadyLinkedException.h"
 #include "server/auth/FirebaseUtils.h"
-#include "server/config/TestLogCapture.h"
 
 namespace Tovu::Services {
 namespace {

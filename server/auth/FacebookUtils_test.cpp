@@ -7,40 +7,18 @@
 #include <vector>
 
 #include "core/logger/TovuException.h"
+#include "core/testing/TestLogCapture.h"
 #include "platform/social/SocialTestSupport.h"
+#include "platform/testing/ScriptedFacebookClient.h"
 #include "server/auth/FacebookLoginCancelledException.h"
-#include "server/config/TestLogCapture.h"
 
 namespace Tovu::Services {
 namespace {
 
 using Engine::Promise;
 using Platform::FacebookAccessToken;
+using Platform::Testing::ScriptedFacebookClient;
 using Steps = std::vector<std::string>;
-
-// A Facebook client whose answers a test sets.
-class ScriptedFacebookClient final : public Platform::IFacebookClient {
-public:
-    Promise<> Init() override {
-        if (throwOnInit) {
-            throw Engine::InvalidOperationException("the client cannot start");
-        }
-        return initAnswer;
-    }
-    bool isInitialized() const override { return true; }
-    bool isLoggedIn() const override { return token.has_value(); }
-    std::optional<FacebookAccessToken> currentAccessToken() const override { return token; }
-    Promise<FacebookAccessToken> LogInWithReadPermissions(const std::vector<std::string>&) override {
-        return Promise<FacebookAccessToken>::Resolved(loginAnswer);
-    }
-    void LogOut() override { token.reset(); }
-    bool CancelLogin() override { return false; }
-
-    bool throwOnInit = false;
-    Promise<> initAnswer = Promise<>::Resolved();
-    FacebookAccessToken loginAnswer;
-    std::optional<FacebookAccessToken> token;
-};
 
 class FacebookUtilsTest : public Platform::Testing::SocialProvidersTest {
 protected:
@@ -117,6 +95,7 @@ TEST_F(FacebookUtilsTest, AFailedLoginRejectsWithTheErrorText) {
 
 TEST_F(FacebookUtilsTest, AnEmptyTokenWithoutAnErrorRejectsWithAnEmptyMessage) {
     auto scripted = std::make_shared<ScriptedFacebookClient>();
+    scripted->dialogAnswer = FacebookAccessToken{};
     FacebookUtils::SetClient(scripted);
     auto login = FacebookUtils::Login({"public_profile"});
     ASSERT_TRUE(login.IsRejected());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/data/JsonParseError.h"
 #include "platform/remoteconfig/IRemoteConfig.h"
 #include "server/config/AppTrackingTransparencyConfigData.h"
@@ -20,7 +21,6 @@
 #include "server/config/NotificationsConfigsData.h"
 #include "server/config/RateUsConfig.h"
 #include "server/config/RemoteConfigKeys.h"
-#include "server/config/TestLogCapture.h"
 #include "server/data/AutoSpinConfigData.h"
 #include "server/data/GuestAvatarsConfig.h"
 

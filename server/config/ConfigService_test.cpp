@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Iso8601.h"
 #include "engine/data/MemoryResourceProvider.h"
@@ -21,7 +22,6 @@
 #include "server/config/CovelStoryConfigData.h"
 #include "server/config/NotificationsConfigsData.h"
 #include "server/config/RemoteConfigKeys.h"
-#include "server/config/TestLogCapture.h"
 #include "server/data/AutoSpinConfigData.h"
 #include "server/data/GuestAvatarsConfig.h"
 

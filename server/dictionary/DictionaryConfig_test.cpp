@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonParseError.h"
 #include "engine/data/MemoryResourceProvider.h"
 #include "engine/device/Prefs.h"
 #include "engine/testing/EngineHarness.h"
-#include "server/dictionary/DictionaryTestSupport.h"
 
 namespace Tovu::Dictionary {
 namespace {
@@ -64,10 +64,10 @@ TEST(DictionaryConfig, DuplicateContextIdsFindTheFirstAndAddIgnoresTheSecond) {
 }
 
 TEST(DictionaryConfig, MissingContextKeysLogAnErrorAndGiveNothing) {
-    Testing::CrashLogCapture log;
+    Tovu::Testing::TestLogCapture log;
     DictionaryConfig table;
     EXPECT_TRUE(table.GetKeysForContext("Ghost").empty());
-    EXPECT_TRUE(log.HasLineContaining("No context exists with id Ghost"));
+    EXPECT_GT(log.CountCrashLinesContaining("No context exists with id Ghost"), 0);
 }
 
 TEST(DictionaryConfig, LoadFromJsonReplacesTheContextsAndReportsEmptiness) {
@@ -129,12 +129,12 @@ TEST(DictionaryConfig, MainAndAlbumTablesKeepSeparateCopies) {
 
 TEST(DictionaryConfig, NothingOrGarbageStoredGivesFalse) {
     Engine::EngineHarness h;
-    Testing::CrashLogCapture log;
+    Tovu::Testing::TestLogCapture log;
     DictionaryConfig table;
     EXPECT_FALSE(table.InitFromStoredSettings());
     Engine::Prefs::SetString("dictionary_config", "{garbage");
     EXPECT_FALSE(table.InitFromStoredSettings());
-    EXPECT_TRUE(log.HasLineContaining("dictionary_config"));
+    EXPECT_GT(log.CountCrashLinesContaining("dictionary_config"), 0);
 }
 
 TEST(DictionaryConfig, LoadsAsADataAsset) {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/EngineHarness.h"
 #include "server/dictionary/DictionaryExtensions.h"
-#include "server/dictionary/DictionaryTestSupport.h"
 
 namespace Tovu::Dictionary {
 namespace {
@@ -43,7 +43,7 @@ protected:
     }
 
     Engine::EngineHarness h;
-    Testing::CrashLogCapture log;
+    Tovu::Testing::TestLogCapture log;
     std::shared_ptr<DictionaryConfig> config;
     GameObject* object = nullptr;
     Text* text = nullptr;
@@ -96,15 +96,17 @@ TEST_F(DictionaryTextItemTest, FormatLogsWhenItemOrValueIsMissing) {
     bare->set_text("keep");
     DictionaryExtensions::FormatDictionaryText(*bare, 1);
     EXPECT_EQ(bare->text(), "keep");
-    EXPECT_TRUE(log.HasLineContaining(
-        "FormatDictionaryText: Text component Bare doesn't include DictionaryTextItem"));
+    EXPECT_GT(log.CountCrashLinesContaining(
+                  "FormatDictionaryText: Text component Bare doesn't include DictionaryTextItem"),
+              0);
 
     Make("ghost");
     object->SetActive(true);
     DictionaryExtensions::FormatDictionaryText(*text, 1);
     EXPECT_EQ(text->text(), "authored");
-    EXPECT_TRUE(
-        log.HasLineContaining("Dictionary doesn't contain value for context: 'Slot' and key: 'ghost'"));
+    EXPECT_GT(log.CountCrashLinesContaining(
+                  "Dictionary doesn't contain value for context: 'Slot' and key: 'ghost'"),
+              0);
 }
 
 TEST_F(DictionaryTextItemTest, UpdateKeyKeepsContextWhenNoneGiven) {
@@ -126,7 +128,7 @@ TEST_F(DictionaryTextItemTest, AuthoringToolsApplyAndFindKeys) {
     EXPECT_EQ(text->text(), "SPIN");
     item->key = "ghost";
     item->ApplyTextKey();
-    EXPECT_TRUE(log.HasLineContaining("Label can't find value with context Slot, and key ghost"));
+    EXPECT_GT(log.CountCrashLinesContaining("Label can't find value with context Slot, and key ghost"), 0);
 
     text->set_text("spin");  // matches "SPIN" in PascalCase form
     item->contextId.clear();

@@ -5,15 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/logger/TovuLogger.h"
-#include "engine/device/Console.h"
-#include "platform/crashlog/CrashReporter.h"
-#include "platform/crashlog/RecordingCrashReporter.h"
+#include "core/testing/TestLogCapture.h"
 #include "server/messages/RecordTypes.h"
 
 namespace Tovu::Services::API::Testing {
@@ -34,28 +30,12 @@ inline std::string ReadTestData(const std::string& name) {
 // Registers the record types and records what the logger writes to the crash log (warnings and errors).
 class RecordsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        crash_ = std::make_shared<Platform::RecordingCrashReporter>();
-        Platform::CrashReporter::SetCurrent(crash_);
-        Server::RegisterRecordTypes();
-    }
-    void TearDown() override {
-        Platform::CrashReporter::SetCurrent(nullptr);
-        Core::Logger::TovuLogger::ResetStaticSetUpForTests();
-        Engine::Console::Reset();
-    }
+    void SetUp() override { Server::RegisterRecordTypes(); }
 
-    std::vector<std::string> LoggedLines() const { return crash_->lines(); }
-    bool Logged(const std::string& part) const {
-        for (const auto& line : crash_->lines()) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    std::vector<std::string> LoggedLines() const { return capture_.CrashLines(); }
+    bool Logged(const std::string& part) const { return capture_.CountCrashLinesContaining(part) > 0; }
 
-    std::shared_ptr<Platform::RecordingCrashReporter> crash_;
+    ::Tovu::Testing::TestLogCapture capture_;
 };
 
 }  // namespace Tovu::Services::API::Testing

@@ -94,7 +94,7 @@ TEST_F(ReplyRecordsTest, EveryOperationsReplyReadsItsSampleWithoutLosingAMember)
         EXPECT_EQ(ApiParser::ToJson(again), ApiParser::ToJson(reply));
     });
     EXPECT_EQ(seen.size(), 23u);
-    EXPECT_TRUE(LoggedLines().empty()) << crash_->AllText();
+    EXPECT_TRUE(LoggedLines().empty()) << capture_.CrashText();
 }
 
 TEST_F(ReplyRecordsTest, ErrorBodyReadsItsCode) {

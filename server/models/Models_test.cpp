@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/testing/ScopedGlobal.h"
 #include "engine/device/MemoryPrefsStore.h"
 #include "engine/device/Prefs.h"
 #include "engine/time/Clock.h"
@@ -18,11 +19,6 @@ struct ClockScope {
     Engine::FakeClock clock{Engine::UtcTime{} + 24h * 365 * 56};
     ClockScope() { Engine::Time::UseClock(&clock); }
     ~ClockScope() { Engine::Time::UseClock(nullptr); }
-};
-
-struct PrefsScope {
-    PrefsScope() { Engine::Prefs::UseStore(std::make_shared<Engine::MemoryPrefsStore>()); }
-    ~PrefsScope() { Engine::Prefs::Reset(); }
 };
 
 TEST(SpinConfigTest, RefillCapsAtTheMaximumAndNotifiesOnceAfterBothChanges) {
@@ -112,7 +108,8 @@ TEST(UserModelTest, NotifyAllRaisesThePlayerValuesButNotGuestNameOrFlag) {
 }
 
 TEST(UserPrefsConfigTest, GuestNameIsOneAssetUnderOneKey) {
-    PrefsScope prefs;
+    Tovu::Testing::ScopedGlobal prefs(&Engine::Prefs::UseStore, std::make_shared<Engine::MemoryPrefsStore>(),
+                                      nullptr);
     UserPrefsConfig config;
     UserModel user(config.guestName);
     EXPECT_EQ(user.guestName, config.guestName);
@@ -125,7 +122,8 @@ TEST(UserPrefsConfigTest, GuestNameIsOneAssetUnderOneKey) {
 }
 
 TEST(UserPrefsConfigTest, AStoredAvatarIndexOutsideTheListIsClamped) {
-    PrefsScope prefs;
+    Tovu::Testing::ScopedGlobal prefs(&Engine::Prefs::UseStore, std::make_shared<Engine::MemoryPrefsStore>(),
+                                      nullptr);
     UserPrefsConfig config;
     config.guestIconsIndex->value = 9;
     EXPECT_EQ(config.ClampGuestIconsIndex(4), 3);

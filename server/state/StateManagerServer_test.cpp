@@ -4,10 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/net/HttpClient.h"
 #include "platform/auth/LocalServerTestSupport.h"
-#include "platform/crashlog/CrashReporter.h"
-#include "platform/crashlog/RecordingCrashReporter.h"
 #include "server/api/ApiTestSupport.h"
 #include "server/auth/IAuthService.h"
 #include "server/state/StateTestSupport.h"
@@ -58,8 +57,7 @@ private:
 class StateManagerServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        recorder_ = std::make_shared<Platform::RecordingCrashReporter>();
-        Platform::CrashReporter::SetCurrent(recorder_);
+        capture_ = std::make_unique<::Tovu::Testing::TestLogCapture>();
         TestServer::Server::Options options;
         options.secret = "state-manager-tests-secret";
         options.testControl = true;
@@ -80,10 +78,10 @@ protected:
         wired_ = std::make_unique<Testing::WiredState>(api_);
     }
     void TearDown() override {
-        const std::string all = recorder_->AllText();
+        const std::string all = capture_->CrashText();
         if (!auth_->token.empty()) {
             EXPECT_EQ(all.find(auth_->token), std::string::npos);
-            for (const auto& e : recorder_->exceptions()) {
+            for (const auto& e : capture_->Exceptions()) {
                 EXPECT_EQ(Engine::DescribeException(e).find(auth_->token), std::string::npos);
             }
         }
@@ -92,7 +90,7 @@ protected:
         ServiceLocator::set_Current(nullptr);
         http_.reset();
         server_->Stop();
-        Platform::CrashReporter::SetCurrent(nullptr);
+        capture_.reset();
     }
 
     template <class T>
@@ -122,7 +120,7 @@ protected:
     }
     User::UserModel& user() { return *wired_->state->userModel; }
 
-    std::shared_ptr<Platform::RecordingCrashReporter> recorder_;
+    std::unique_ptr<::Tovu::Testing::TestLogCapture> capture_;
     std::unique_ptr<TestServer::Server> server_;
     std::shared_ptr<Engine::HttpClient> http_;
     std::shared_ptr<ServerTokenAuth> auth_;

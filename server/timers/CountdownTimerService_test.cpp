@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/ScopedGlobal.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/device/Guid.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/EngineHarness.h"
 #include "engine/time/Time.h"
-#include "server/timers/TimerTestSupport.h"
 
 namespace Tovu::Timers {
 namespace {
@@ -29,7 +30,7 @@ protected:
     void Frames(int n) { h.RunFrames(n, kQuarter); }
 
     Engine::EngineHarness h;
-    Testing::CrashLogCapture log;
+    Tovu::Testing::TestLogCapture log;
     std::shared_ptr<CountdownTimerService> service = std::make_shared<CountdownTimerService>();
     std::vector<TimeSpan> progress;
     int completed = 0;
@@ -134,7 +135,7 @@ TEST_F(CountdownTimerServiceTest, FailingCompletionIsLoggedAndTheEntryStays) {
     const std::string id = service->StartTimer(
         Engine::Time::UtcNow(), [] { throw std::runtime_error("boom"); }, nullptr);
     Frames(4);
-    EXPECT_EQ(log.CountLinesContaining("completion failed"), 1);
+    EXPECT_EQ(log.CountCrashLinesContaining("completion failed"), 1);
     ASSERT_TRUE(service->timersDictionary().contains(id));
     EXPECT_FALSE(service->timersDictionary().at(id)->Active());
     EXPECT_EQ(service->timersDictionary().at(id)->TimeLeft(), "NONE");
@@ -168,13 +169,12 @@ TEST_F(CountdownTimerServiceTest, SceneLoadsDoNotStopCountdowns) {
 }
 
 TEST_F(CountdownTimerServiceTest, TimeScaleDoesNotSpeedCountdownsUp) {
-    Engine::Time::set_timeScale(4.f);
+    Tovu::Testing::ScopedGlobal scale(&Engine::Time::set_timeScale, 4.f, 1.f);
     Start(2s);
     Frames(3);
     EXPECT_EQ(progress.size(), 1u);
     Frames(1);
     EXPECT_EQ(progress.size(), 2u);
-    Engine::Time::set_timeScale(1.f);
 }
 
 TEST(TimeSpanFormat, Patterns) {

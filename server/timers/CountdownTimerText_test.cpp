@@ -8,12 +8,13 @@
 
 #include "core/logger/TovuException.h"
 #include "core/services/ServiceLocator.h"
+#include "core/testing/ScopedGlobal.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/EngineHarness.h"
 #include "engine/time/Time.h"
 #include "server/timers/CountdownTimerService.h"
-#include "server/timers/TimerTestSupport.h"
 
 namespace Tovu::Timers {
 namespace {
@@ -37,7 +38,7 @@ protected:
     static Engine::UtcTime In(TimeSpan t) { return Engine::Time::UtcNow() + t; }
 
     Engine::EngineHarness h;
-    Testing::CrashLogCapture log;
+    Tovu::Testing::TestLogCapture log;
     std::shared_ptr<CountdownTimerService> service = std::make_shared<CountdownTimerService>();
     GameObject* object = nullptr;
     Engine::Text* label = nullptr;
@@ -109,20 +110,20 @@ TEST_F(CountdownTimerTextTest, AboveMinHoursHidesBackgroundAndKeepsText) {
 TEST_F(CountdownTimerTextTest, RestartWarnsAndCancelsTheFirst) {
     auto first = timer->StartTimer(In(10s));
     auto second = timer->StartTimer(In(10s));
-    EXPECT_EQ(log.CountLinesContaining("Timer is already active, cancelling"), 1);
+    EXPECT_EQ(log.CountCrashLinesContaining("Timer is already active, cancelling"), 1);
     ASSERT_TRUE(first.IsResolved());
     EXPECT_EQ(first.value(), TimerResult::Cancelled);
     EXPECT_TRUE(second.IsPending());
     EXPECT_EQ(service->timersDictionary().size(), 1u);
 
     auto shortOne = timer->StartTimer(In(1s));  // replaces the pending second: warns again
-    EXPECT_EQ(log.CountLinesContaining("Timer is already active, cancelling"), 2);
+    EXPECT_EQ(log.CountCrashLinesContaining("Timer is already active, cancelling"), 2);
     Frames(8);
     ASSERT_TRUE(shortOne.IsResolved());
     EXPECT_EQ(shortOne.value(), TimerResult::Complete);
     timer->StartTimer(In(1s));
     // The last countdown had completed: no warning this time.
-    EXPECT_EQ(log.CountLinesContaining("Timer is already active, cancelling"), 2);
+    EXPECT_EQ(log.CountCrashLinesContaining("Timer is already active, cancelling"), 2);
 }
 
 TEST_F(CountdownTimerTextTest, EveryEndingSettlesThePromise) {
@@ -179,14 +180,14 @@ TEST_F(CountdownTimerTextTest, WithoutServiceTheStartRejects) {
 }
 
 TEST_F(CountdownTimerTextTest, UsesTheRegisteredService) {
-    Tovu::Services::ServiceLocator::Initialize();
+    Tovu::Testing::ScopedGlobal locator(&Tovu::Services::ServiceLocator::set_Current,
+                                        std::make_shared<Tovu::Services::ServiceLocator>(), nullptr);
     Tovu::Services::ServiceLocator::Current()->Register<ICountdownTimerService>(service);
     timer->timerService.reset();
     auto promise = timer->StartTimer(In(1s));
     EXPECT_EQ(service->timersDictionary().size(), 1u);
     Frames(8);
     EXPECT_EQ(promise.value(), TimerResult::Complete);
-    Tovu::Services::ServiceLocator::set_Current(nullptr);
 }
 
 }  // namespace

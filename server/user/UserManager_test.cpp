@@ -11,18 +11,20 @@
 #include <vector>
 
 #include "core/logger/TovuException.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/device/Application.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/HttpClient.h"
-#include "platform/auth/FakeAuthClient.h"
 #include "platform/auth/Nonce.h"
-#include "platform/social/SocialLoginException.h"
+#include "platform/testing/FakeAuthClient.h"
+#include "platform/testing/ScriptedAppleSignIn.h"
+#include "platform/testing/ScriptedFacebookClient.h"
 #include "server/api/ApiSettings.h"
 #include "server/auth/AuthService.h"
 #include "server/auth/FacebookUtils.h"
 #include "server/auth/FirebaseUtils.h"
 #include "server/config/IConfigService.h"
-#include "server/config/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::Managers {
 namespace {
@@ -31,89 +33,16 @@ using Steps = std::vector<std::string>;
 constexpr const char* kBase = "http://api.test";
 constexpr const char* kFbToken = "fb-access-token-secret-91";
 
-// A Facebook client whose dialog answers with the scripted token, or is closed by the player.
-class ScriptedFacebookClient final : public Platform::IFacebookClient {
-public:
-    std::optional<Platform::FacebookAccessToken> current;
-    std::string dialogToken = kFbToken;
-    bool cancelDialog = false;
-    int dialogs = 0;
-    int logOuts = 0;
-
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    bool isInitialized() const override { return true; }
-    bool isLoggedIn() const override { return current.has_value(); }
-    std::optional<Platform::FacebookAccessToken> currentAccessToken() const override { return current; }
-    Engine::Promise<Platform::FacebookAccessToken> LogInWithReadPermissions(
-        const std::vector<std::string>&) override {
-        ++dialogs;
-        if (cancelDialog) {
-            return Engine::Promise<Platform::FacebookAccessToken>::Rejected(
-                Platform::SocialLoginCancelledException("closed"));
-        }
-        current = Platform::FacebookAccessToken{dialogToken, "fb_user_1", {"public_profile"}};
-        return Engine::Promise<Platform::FacebookAccessToken>::Resolved(*current);
-    }
-    void LogOut() override {
-        ++logOuts;
-        current.reset();
-    }
-    bool CancelLogin() override { return false; }
-};
-
-// A Sign in with Apple provider with a scripted sheet and credential state.
-class ScriptedAppleSignIn final : public Platform::IAppleSignIn {
-public:
-    Platform::AppleCredential credential{"apple_user_1", "apple-id-token-secret", "code", "Ann Lee",
-                                         "ann@example.org"};
-    std::optional<Platform::AppleCredentialState> state = Platform::AppleCredentialState::Authorized;
-    bool failSheet = false;
-    std::vector<Platform::AppleLoginRequest> sheets;
-
-    Engine::Promise<Platform::AppleCredential> LoginWithAppleId(
-        const Platform::AppleLoginRequest& request) override {
-        sheets.push_back(request);
-        if (failSheet) {
-            return Engine::Promise<Platform::AppleCredential>::Rejected(
-                Platform::SocialLoginException("sheet broke"));
-        }
-        return Engine::Promise<Platform::AppleCredential>::Resolved(credential);
-    }
-    Engine::Promise<Platform::AppleCredentialState> GetCredentialState(const std::string&) override {
-        if (!state) {
-            return Engine::Promise<Platform::AppleCredentialState>::Rejected(
-                Platform::SocialLoginException("state unknown"));
-        }
-        return Engine::Promise<Platform::AppleCredentialState>::Resolved(*state);
-    }
-    bool CancelLogin() override { return false; }
-};
-
-// Remote configuration with one scripted "guest_avatars" value.
-class ScriptedConfig final : public Services::IConfigService {
-public:
-    std::string avatars;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        return key == "guest_avatars" ? avatars : std::string();
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
-
 class UserManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         capture_ = std::make_unique<Testing::TestLogCapture>();
-        client_ = std::make_shared<Platform::FakeAuthClient>();
+        client_ = std::make_shared<Platform::Testing::FakeAuthClient>();
         Services::FirebaseUtils::SetAuth(client_);
         Services::ServiceLocator::Current()->Register<Services::IAuthService>(
             std::make_shared<Services::AuthService>());
-        facebook_ = std::make_shared<ScriptedFacebookClient>();
+        facebook_ = std::make_shared<Platform::Testing::ScriptedFacebookClient>();
+        facebook_->dialogAnswer.tokenString = kFbToken;
         Services::FacebookUtils::SetClient(facebook_);
 
         auto owned = std::make_unique<Engine::FakeHttpTransport>();
@@ -143,7 +72,7 @@ protected:
             [this](const std::any& a) { loading_.push_back("start " + std::any_cast<std::string>(a)); });
         manager_.stopLoadingEvent->RegisterListener(
             [this](const std::any& a) { loading_.push_back("stop " + std::any_cast<std::string>(a)); });
-        apple_ = std::make_shared<ScriptedAppleSignIn>();
+        apple_ = std::make_shared<Platform::Testing::ScriptedAppleSignIn>();
         manager_.appleSignIn = apple_;
         manager_.Init();
     }
@@ -167,9 +96,9 @@ protected:
     Steps StepsSoFar() const { return capture_->analytics().TechStepNames(UserManager::kFullTypeName); }
 
     std::unique_ptr<Testing::TestLogCapture> capture_;
-    std::shared_ptr<Platform::FakeAuthClient> client_;
-    std::shared_ptr<ScriptedFacebookClient> facebook_;
-    std::shared_ptr<ScriptedAppleSignIn> apple_;
+    std::shared_ptr<Platform::Testing::FakeAuthClient> client_;
+    std::shared_ptr<Platform::Testing::ScriptedFacebookClient> facebook_;
+    std::shared_ptr<Platform::Testing::ScriptedAppleSignIn> apple_;
     Engine::FakeHttpTransport* transport_ = nullptr;
     std::shared_ptr<Services::API::ApiService> api_;
     UserManager manager_;
@@ -464,8 +393,8 @@ class GuestProfileTest : public UserManagerTest, public ::testing::WithParamInte
 
 TEST_P(GuestProfileTest, AStoredGuestNameIsSentOnceTheGuestLoginSucceeds) {
     const auto& c = GetParam();
-    auto config = std::make_shared<ScriptedConfig>();
-    config->avatars = R"({"guestAvatarsUrls":["http://img/a0.png","http://img/a1.png"]})";
+    auto config = std::make_shared<Testing::ScriptedConfigService>();
+    config->values["guest_avatars"] = R"({"guestAvatarsUrls":["http://img/a0.png","http://img/a1.png"]})";
     Services::ServiceLocator::Current()->Register<Services::IConfigService>(config);
     client_->SetCurrentUser(Platform::AuthUser{"guest_1", true, "", "anonymous", {}});
     manager_.guestName->SetValue("Rin");

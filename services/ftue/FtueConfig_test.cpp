@@ -4,31 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "server/config/TestLogCapture.h"
+#include "core/testing/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::Ftue {
 namespace {
-
-// Remote configuration with scripted texts per key.
-class ScriptedConfig final : public Services::IConfigService {
-public:
-    std::map<std::string, std::string> values;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        const auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
 
 bool HasLineContaining(const std::vector<std::string>& lines, const std::string& part) {
     return std::any_of(lines.begin(), lines.end(),
@@ -37,7 +20,7 @@ bool HasLineContaining(const std::vector<std::string>& lines, const std::string&
 
 TEST(FtueConfigTest, LoadReadsTheTargetsThroughTheRegisteredConfiguration) {
     Testing::TestLogCapture capture;
-    auto config = std::make_shared<ScriptedConfig>();
+    auto config = std::make_shared<Testing::ScriptedConfigService>();
     config->values["ftue_targets_data"] =
         R"([{"displayName":"Rex","imageUrl":"https://img.test/rex.png","amount":120000},)"
         R"({"displayName":"Ana","imageUrl":"https://img.test/ana.png"}])";
@@ -60,7 +43,7 @@ TEST(FtueConfigTest, AMissingOrGarbageValueLeavesNoArrayAndStillResolves) {
                                             R"([{"amount":"lots"}])", "null"};
     for (const auto& text : texts) {
         Testing::TestLogCapture capture;
-        ScriptedConfig config;
+        Testing::ScriptedConfigService config;
         config.values["ftue_targets_data"] = text;
         FtueConfig ftue;
         ftue.ftueTargetsData = std::vector<FtueTargetData>{{"old", "", 1}};

@@ -3,35 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
-#include "server/config/TestLogCapture.h"
+#include "core/testing/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::Notifications {
 namespace {
 
-class ScriptedConfig final : public Services::IConfigService {
-public:
-    std::string text;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        return key == "notifications_configs" ? text : std::string();
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
-
 TEST(NotificationsConfigTest, QueriesAnswerFromTheLoadedRecord) {
     Testing::TestLogCapture capture;
-    auto config = std::make_shared<ScriptedConfig>();
-    config->text = R"({"enabled":true,"enabledChannelsIds":["general"],"ftueDeserterTimeSec":3600,)"
-                   R"("idleTimeSec":0,"idleMinSpin":5,"incomeNotificationEnabled":true})";
+    auto config = std::make_shared<Testing::ScriptedConfigService>();
+    config->values["notifications_configs"] =
+        R"({"enabled":true,"enabledChannelsIds":["general"],"ftueDeserterTimeSec":3600,)"
+        R"("idleTimeSec":0,"idleMinSpin":5,"incomeNotificationEnabled":true})";
     Services::ServiceLocator::Current()->Register<Services::IConfigService>(config);
 
     NotificationsConfig notifications;
@@ -54,8 +40,8 @@ TEST(NotificationsConfigTest, QueriesAnswerFromTheLoadedRecord) {
 TEST(NotificationsConfigTest, AMissingOrGarbageValueLeavesEverythingOff) {
     for (const std::string text : {"", "{broken", "[1,2]", R"({"enabled":"yes"})"}) {
         Testing::TestLogCapture capture;
-        ScriptedConfig config;
-        config.text = text;
+        Testing::ScriptedConfigService config;
+        config.values["notifications_configs"] = text;
         NotificationsConfig notifications;
         EXPECT_TRUE(notifications.Load(config).IsResolved()) << text;
         EXPECT_FALSE(notifications.configsData.has_value()) << text;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "covel/interfaces/ICovelService.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DirectoryResourceProvider.h"
@@ -16,7 +17,7 @@
 #include "engine/device/Prefs.h"
 #include "engine/testing/EngineHarness.h"
 #include "server/config/IConfigService.h"
-#include "server/config/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::RateUs {
 namespace {
@@ -34,26 +35,12 @@ public:
     void Dispose() override {}
 };
 
-class ScriptedConfig final : public Services::IConfigService {
-public:
-    std::string rateUs;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        return key == "rate_us" ? rateUs : std::string();
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
-
 struct Fixture {
     Engine::EngineHarness h;
     Testing::TestLogCapture capture;
     std::shared_ptr<FixedCovel> covel = std::make_shared<FixedCovel>();
-    std::shared_ptr<ScriptedConfig> config = std::make_shared<ScriptedConfig>();
+    std::shared_ptr<Testing::ScriptedConfigService> config =
+        std::make_shared<Testing::ScriptedConfigService>();
     std::shared_ptr<RateUsService> service = std::make_shared<RateUsService>();
 
     Fixture() {
@@ -81,11 +68,11 @@ TEST(RateUsServiceTest, TheDefaultRuleIsDueAtTheListedPositionsThenEveryFifth) {
 
 TEST(RateUsServiceTest, TheRemoteRuleReplacesTheDefaultUnlessItDoesNotRead) {
     Fixture x;
-    x.config->rateUs = R"({"covelCompleteIndices":[1,3],"covelGapBetweenOffers":4})";
+    x.config->values["rate_us"] = R"({"covelCompleteIndices":[1,3],"covelGapBetweenOffers":4})";
     EXPECT_EQ(x.DuePositions(12), (std::vector<int>{1, 3, 4, 8, 12}));
-    x.config->rateUs = R"({"enableRateUs":false})";
+    x.config->values["rate_us"] = R"({"enableRateUs":false})";
     EXPECT_TRUE(x.DuePositions(12).empty());
-    x.config->rateUs = "garbage";
+    x.config->values["rate_us"] = "garbage";
     EXPECT_EQ(x.DuePositions(6), (std::vector<int>{2, 4, 6}));
 }
 
@@ -143,21 +130,21 @@ TEST(RateUsServiceTest, AStoredCanceledStatusBlocksThePrompt) {
 
 TEST(RateUsServiceTest, TheWebReviewOpensOnlyAWebAddressAndTheInAppReviewIsNotAvailable) {
     Fixture x;
-    x.config->rateUs = R"({"androidUrl":"https://store.test/apps/tovu"})";
+    x.config->values["rate_us"] = R"({"androidUrl":"https://store.test/apps/tovu"})";
     x.service->Init();
     ASSERT_NE(x.service->rateUsImpl(), nullptr);
     x.service->ShowNativeRateUs();
     x.h.Tick();
     EXPECT_EQ(Engine::Application::lastOpenedUrl(), "https://store.test/apps/tovu");
 
-    x.config->rateUs = R"({"androidUrl":"file:///etc/passwd"})";
+    x.config->values["rate_us"] = R"({"androidUrl":"file:///etc/passwd"})";
     x.service->Init();
     const int opened = Engine::Application::openedUrlCount();
     x.service->ShowNativeRateUs();
     x.h.Tick();
     EXPECT_EQ(Engine::Application::openedUrlCount(), opened);
 
-    x.config->rateUs = R"({"useNativeAndroid":true})";
+    x.config->values["rate_us"] = R"({"useNativeAndroid":true})";
     x.service->Init();
     EXPECT_EQ(x.service->rateUsImpl(), nullptr);
     x.service->ShowNativeRateUs();  // records the answer; nothing to open

@@ -8,33 +8,20 @@
 #include <memory>
 #include <string>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/EngineHarness.h"
-#include "server/config/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::Tracking {
 namespace {
-
-class ScriptedConfig final : public Services::IConfigService {
-public:
-    std::string text;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        return key == "app_tracking_transparency_config" ? text : std::string();
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
 
 struct Fixture {
     Engine::EngineHarness h;
     Testing::TestLogCapture capture;
     AppTrackingTransparencyService* att = nullptr;
-    std::shared_ptr<ScriptedConfig> config = std::make_shared<ScriptedConfig>();
+    std::shared_ptr<Testing::ScriptedConfigService> config =
+        std::make_shared<Testing::ScriptedConfigService>();
 
     Fixture() {
         auto* go = Engine::GameObject::Create("LoadingController", h.scene());
@@ -49,7 +36,7 @@ struct Fixture {
 
 TEST(AppTrackingTransparencyServiceTest, InitReadsTheRecordAndNeverPrompts) {
     Fixture x;
-    x.config->text = R"({"isEnabled":true,"location":"PreLogin"})";
+    x.config->values["app_tracking_transparency_config"] = R"({"isEnabled":true,"location":"PreLogin"})";
     x.att->Init(x.config);
     ASSERT_TRUE(x.att->appTrackingTransparencyConfigData.has_value());
     EXPECT_TRUE(x.att->appTrackingTransparencyConfigData->isEnabled);
@@ -61,7 +48,7 @@ TEST(AppTrackingTransparencyServiceTest, InitReadsTheRecordAndNeverPrompts) {
 TEST(AppTrackingTransparencyServiceTest, AMissingOrGarbageRecordLeavesNoneAndStopsNothing) {
     for (const std::string text : {"", "{not json", "[true]", R"({"isEnabled":"sure"})"}) {
         Fixture x;
-        x.config->text = text;
+        x.config->values["app_tracking_transparency_config"] = text;
         x.att->Init(x.config);
         EXPECT_FALSE(x.att->appTrackingTransparencyConfigData.has_value()) << text;
         EXPECT_FALSE(x.att->ShouldPromptUser());

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/data/MemoryResourceProvider.h"
-#include "server/config/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::Slot::Anticipation {
 namespace {
@@ -20,21 +21,6 @@ namespace {
 using Engine::LogType;
 using R = AnticipationSlotResultType;
 using Table = SlotResultToAnticipationMap::Table;
-
-class ScriptedConfig final : public Services::IConfigService {
-public:
-    std::string text;
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        return key == "anticipation_map" ? text : std::string();
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
 
 std::shared_ptr<SlotAnticipationData> MakeData(const std::string& name, std::size_t reels = 3) {
     auto data = std::make_shared<SlotAnticipationData>();
@@ -272,8 +258,8 @@ TEST(ReelsAnticipationServiceTest, WithoutAUsableDefaultThePlainStopSettingsServ
     EXPECT_EQ(capture.Console(LogType::Error).size(), 3u);  // two missing styles, one missing default
 
     // A new table makes the gaps worth a line again.
-    ScriptedConfig config;
-    config.text = R"({"Win": [100]})";
+    Testing::ScriptedConfigService config;
+    config.values["anticipation_map"] = R"({"Win": [100]})";
     service->UpdateFromRemoteConfig(config);
     capture.Clear();
     service->GetDataFromAnticipationType(AnticipationType::Slow);
@@ -286,8 +272,8 @@ TEST(ReelsAnticipationServiceTest, AClassMissingFromTheTableDrawsFromTheBuiltInT
     auto service = MakeService({{R::Win, {0, 0, 0, 0, 100}}, {R::NearHit, {0, 0, 100}}});
     Engine::Random random(3);
     service->SetRandom(random);
-    ScriptedConfig config;
-    config.text = R"({"Nothing": [0, 0, 0, 100], "NearHit": []})";
+    Testing::ScriptedConfigService config;
+    config.values["anticipation_map"] = R"({"Nothing": [0, 0, 0, 100], "NearHit": []})";
     service->UpdateFromRemoteConfig(config);
     ASSERT_EQ(service->slotResultToAnticipationMap->Get(R::Win), nullptr);
 
@@ -336,7 +322,8 @@ TEST(ReelsAnticipationServiceTest, AMissingOrEmptyRemoteValueKeepsTheTableWithAn
     Testing::TestLogCapture capture;
     const Table builtIn = {{R::Win, {20, 80}}, {R::Nothing, {100}}};
     auto service = MakeService(builtIn);
-    ScriptedConfig config;  // "" is what the configuration service gives for a key without a value
+    Testing::ScriptedConfigService
+        config;  // "" is what the configuration service gives for a key without a value
     service->UpdateFromRemoteConfig(config);
     EXPECT_EQ(service->slotResultToAnticipationMap->slotResultToAnticipationMap, builtIn);
     EXPECT_EQ(capture.Console(LogType::Error),
@@ -351,8 +338,8 @@ TEST(ReelsAnticipationServiceTest, AnUnreadableRemoteValueIsLoggedAndTheTableKep
           R"({"Win": [1, 99999999999]})", R"({"Nothing": [100], "Win": {"a": 1}})"}) {
         Testing::TestLogCapture capture;
         auto service = MakeService(builtIn);
-        ScriptedConfig config;
-        config.text = text;
+        Testing::ScriptedConfigService config;
+        config.values["anticipation_map"] = text;
         service->UpdateFromRemoteConfig(config);
         EXPECT_EQ(service->slotResultToAnticipationMap->slotResultToAnticipationMap, builtIn) << text;
         EXPECT_EQ(capture.Exceptions().size(), 1u) << text;
@@ -371,8 +358,8 @@ TEST(ReelsAnticipationServiceTest, ARemoteTableWithoutEntriesKeepsTheTableSilent
     for (const std::string text : {"{}", "null", R"({"Win": null})"}) {
         Testing::TestLogCapture capture;
         auto service = MakeService(builtIn);
-        ScriptedConfig config;
-        config.text = text;
+        Testing::ScriptedConfigService config;
+        config.values["anticipation_map"] = text;
         service->UpdateFromRemoteConfig(config);
         EXPECT_EQ(service->slotResultToAnticipationMap->slotResultToAnticipationMap, builtIn) << text;
         EXPECT_TRUE(capture.Console(LogType::Error).empty()) << text;
@@ -384,9 +371,9 @@ TEST(ReelsAnticipationServiceTest, AValidPartialRemoteTableReplacesTheWholeTable
     Testing::TestLogCapture capture;
     const Table builtIn = {{R::Win, {20, 80}}, {R::Nothing, {100}}, {R::NearHit, {0, 0, 100}}};
     auto service = MakeService(builtIn);
-    auto config = std::make_shared<ScriptedConfig>();
+    auto config = std::make_shared<Testing::ScriptedConfigService>();
     // Names match regardless of letter case; whole numbers written as 10.0 are whole numbers.
-    config->text = R"({"nearhit": [10.0, 90], "SpecialWin": [0, 0, 0, 0, 100, 0]})";
+    config->values["anticipation_map"] = R"({"nearhit": [10.0, 90], "SpecialWin": [0, 0, 0, 0, 100, 0]})";
     Services::ServiceLocator::Current()->Register<Services::IConfigService>(config);
     service->UpdateFromRemoteConfig();
     const Table expected = {{R::NearHit, {10, 90}}, {R::SpecialWin, {0, 0, 0, 0, 100, 0}}};
@@ -395,7 +382,7 @@ TEST(ReelsAnticipationServiceTest, AValidPartialRemoteTableReplacesTheWholeTable
     EXPECT_TRUE(capture.Console(LogType::Error).empty());
 
     // A second loading sequence replaces it again; the built-in table stays the one loaded with the asset.
-    config->text = R"({"Win": [100]})";
+    config->values["anticipation_map"] = R"({"Win": [100]})";
     service->UpdateFromRemoteConfig();
     EXPECT_EQ(service->slotResultToAnticipationMap->slotResultToAnticipationMap, (Table{{R::Win, {100}}}));
     EXPECT_EQ(service->builtInTable(), builtIn);

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/services/ServiceLocator.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/data/MemoryResourceProvider.h"
 #include "server/config/IConfigService.h"
-#include "server/config/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::Slot::BetMultiplier {
 namespace {
@@ -21,24 +21,6 @@ namespace {
 using Engine::LogType;
 using ::Tovu::Services::IConfigService;
 using ::Tovu::Services::ServiceLocator;
-
-// Remote values by key; a key it does not hold reads as the empty text, as a real service's would.
-class FakeConfigService final : public IConfigService {
-public:
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        const auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-
-    std::map<std::string, std::string> values;
-};
 
 constexpr const char* kRemoteSteps =
     R"({"superBetMultiplier": 10, "betSteps": [{"minSpins": 0, "betMultiplier": 1},
@@ -70,7 +52,8 @@ protected:
     }
 
     Testing::TestLogCapture log_;
-    std::shared_ptr<FakeConfigService> remote_ = std::make_shared<FakeConfigService>();
+    std::shared_ptr<Testing::ScriptedConfigService> remote_ =
+        std::make_shared<Testing::ScriptedConfigService>();
     std::shared_ptr<Engine::MemoryResourceProvider> provider_ =
         std::make_shared<Engine::MemoryResourceProvider>();
     BetMultiplierConfig config_;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "core/variables/VariableAssetTypes.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/data/MemoryResourceProvider.h"
-#include "server/config/TestLogCapture.h"
 #include "server/shared/SharedAssets.h"
 
 namespace Tovu::Haptics {

@@ -149,5 +149,32 @@ TEST_F(MusicPlayerTest, FadeInDefaultMusicTakesOneSecond) {
     EXPECT_FLOAT_EQ(active->volume(), 1.f);
 }
 
+// The switch is heard while the player is enabled and active, by one handler however often it was enabled,
+// and no longer once the player is gone.
+TEST_F(MusicPlayerTest, TheSwitchIsHeardOnlyWhileEnabledAndOnceAfterEachEnable) {
+    MusicPlayer* player = MakeMusic(2, theme);
+    Engine::AudioSource* first = At(player->audioSources, 0);
+    auto& switched = prefs->musicOn->Updated;
+    EXPECT_EQ(switched.Count(), 1u);
+
+    player->set_enabled(false);
+    EXPECT_EQ(switched.Count(), 0u);
+    prefs->musicOn->SetAndNotify(false);
+    EXPECT_TRUE(first->isPlaying()) << "a disabled player does not hear the switch";
+    for (int round = 1; round <= 2; ++round) {
+        player->set_enabled(true);
+        EXPECT_EQ(switched.Count(), 1u);
+        player->gameObject()->SetActive(false);
+        EXPECT_EQ(switched.Count(), 0u);
+        player->gameObject()->SetActive(true);
+    }
+    EXPECT_EQ(switched.Count(), 1u);
+
+    Engine::GameObject* object = player->gameObject();
+    object->manager().DestroyImmediate(object);
+    EXPECT_EQ(switched.Count(), 0u);
+    prefs->musicOn->SetAndNotify(true);
+}
+
 }  // namespace
 }  // namespace Tovu::Audio

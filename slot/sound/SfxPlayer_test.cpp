@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/testing/ScopedGlobal.h"
 #include "engine/scene/Destroy.h"
 #include "engine/time/Time.h"
 #include "slot/sound/SoundTestSupport.h"
@@ -97,14 +98,13 @@ TEST_F(SfxPlayerTest, ALoopStillPlayingAfterTheAutoStopTimeRestartsOnce) {
 TEST_F(SfxPlayerTest, TheLoopCheckIgnoresTheTimeScale) {
     SfxPlayer* player = MakeSfx(1);
     player->autoStopSoundAfterSeconds = 2.f;
-    Engine::Time::set_timeScale(0.f);
+    Tovu::Testing::ScopedGlobal scale(&Engine::Time::set_timeScale, 0.f, 1.f);
     Engine::AudioSource* source = player->Play(Clip("loop", 10.f), 1, 1, true, 0);
     ASSERT_NE(source, nullptr);
     h.RunFor(1.9);
     EXPECT_GT(source->time(), 1.5f);
     h.RunFor(0.3);
     EXPECT_LT(source->time(), 0.5f);
-    Engine::Time::set_timeScale(1.f);
 }
 
 TEST_F(SfxPlayerTest, TheLoopCheckLeavesASourceAloneThatNowPlaysAnotherClipOrStopped) {
@@ -178,6 +178,33 @@ TEST_F(SfxPlayerTest, DestroyedSourcesAreSkipped) {
     EXPECT_EQ(player->FindFreeSource(), nullptr);
     EXPECT_EQ(player->Play(Clip("a"), 1, 1, false, 0), nullptr);
     player->StopAll();
+}
+
+// The switch is heard while the player is enabled and active, by one handler however often it was enabled,
+// and no longer once the player is gone.
+TEST_F(SfxPlayerTest, TheSwitchIsHeardOnlyWhileEnabledAndOnceAfterEachEnable) {
+    SfxPlayer* player = MakeSfx(1);
+    auto& switched = prefs->sfxOn->Updated;
+    EXPECT_EQ(switched.Count(), 1u);
+    Engine::AudioSource* source = player->Play(Clip("click"), 1, 1, false, 0);
+    ASSERT_NE(source, nullptr);
+
+    player->set_enabled(false);
+    EXPECT_EQ(switched.Count(), 0u);
+    prefs->sfxOn->SetAndNotify(false);
+    EXPECT_TRUE(source->isPlaying()) << "a disabled player does not hear the switch";
+    for (int round = 1; round <= 2; ++round) {
+        player->set_enabled(true);
+        EXPECT_EQ(switched.Count(), 1u);
+        player->gameObject()->SetActive(false);
+        EXPECT_EQ(switched.Count(), 0u);
+        player->gameObject()->SetActive(true);
+    }
+    EXPECT_EQ(switched.Count(), 1u);
+
+    Engine::DestroyImmediate(player->gameObject());
+    EXPECT_EQ(switched.Count(), 0u);
+    prefs->sfxOn->SetAndNotify(true);
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
 #pragma once
 
-// Test support for the sound code: an engine with the game's logger switched on, clips of known length and
-// players built the way a scene builds them. Header only, for *_test.cpp files.
+// Test support for the sound code: an engine with the game's logger writing to its console, clips of known
+// length and players built the way a scene builds them. Header only, for *_test.cpp files.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/logger/TovuLogger.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/device/Console.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/EngineHarness.h"
 #include "server/models/UserPrefsConfig.h"
@@ -22,12 +21,7 @@ namespace Tovu::Audio::Testing {
 
 class SoundTest : public ::testing::Test {
 protected:
-    SoundTest() {
-        Core::Logger::TovuLogger::ResetStaticSetUpForTests();
-        Core::Logger::TovuLogger::Log("");   // the first use switches the console off ...
-        Engine::Console::set_enabled(true);  // ... and the tests read its lines
-        prefs = std::make_shared<User::UserPrefsConfig>();
-    }
+    SoundTest() { prefs = std::make_shared<User::UserPrefsConfig>(); }
 
     // A quiet tone of `seconds` at a low rate (cheap to mix).
     static std::shared_ptr<Engine::AudioClip> Clip(const std::string& name, float seconds = 10.f) {
@@ -78,6 +72,8 @@ protected:
     std::vector<std::string> Warnings() const { return h.log.Texts(Engine::LogType::Warning); }
 
     Engine::EngineHarness h;
+    // Keeps the game's logger writing to the console, so that its lines reach the harness's log.
+    Tovu::Testing::TestLogCapture capture;
     std::shared_ptr<User::UserPrefsConfig> prefs;
 };
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "server/config/IConfigService.h"
-#include "server/config/TestLogCapture.h"
+#include "server/testing/ScriptedConfigService.h"
 #include "social/interfaces/IReferrerService.h"
 
 namespace Tovu::Social {
@@ -32,20 +33,6 @@ public:
     }
 };
 
-class ScriptedConfig final : public Services::IConfigService {
-public:
-    Engine::Promise<> Init() override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> FetchRemoteConfig() override { return Engine::Promise<>::Resolved(); }
-    std::string GetStringValue(const std::string& key) const override {
-        return key == "brag_attack_link" ? "https://tovu.test/brag/attack" : std::string();
-    }
-    bool GetBooleanValue(const std::string&) const override { return false; }
-    std::string GetStringValue(const std::string& key, const std::string&) const override {
-        return GetStringValue(key);
-    }
-    long long GetLongValue(const std::string&) const override { return 0; }
-};
-
 struct Fixture {
     Testing::TestLogCapture capture;
     std::shared_ptr<ScriptedReferrer> referrer = std::make_shared<ScriptedReferrer>();
@@ -54,7 +41,9 @@ struct Fixture {
     Fixture() {
         auto& locator = *Services::ServiceLocator::Current();
         locator.Register<Services::IReferrerService>(referrer);
-        locator.Register<Services::IConfigService>(std::make_shared<ScriptedConfig>());
+        auto config = std::make_shared<Testing::ScriptedConfigService>();
+        config->values["brag_attack_link"] = "https://tovu.test/brag/attack";
+        locator.Register<Services::IConfigService>(config);
         service->dictionaryConfig = std::make_shared<Dictionary::DictionaryConfig>();
         service->dictionaryConfig->LoadFromJson(
             R"({"items":[{"id":"InviteFriends","items":[)"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetReference.h"
 #include "engine/testing/EngineHarness.h"
 #include "engine/time/Time.h"
-#include "server/config/TestLogCapture.h"
 #include "server/timers/ICountdownTimerService.h"
 
 namespace Tovu::Social {

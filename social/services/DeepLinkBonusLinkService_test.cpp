@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/TestLogCapture.h"
 #include "server/api/ApiTestSupport.h"
-#include "server/config/TestLogCapture.h"
 #include "server/timers/IProgressIndicatorService.h"
 #include "social/interfaces/BonusLinkException.h"
 #include "social/services/FirebaseDeepLinkService.h"
@@ -216,6 +216,15 @@ TEST(BonusLinkServerTest, ACampaignPaysOnceAndExpiredOrUnknownOnesAreRefused) {
                                         "bonus_link_expired", "bonus_link_expired"}));
     EXPECT_TRUE(capture.Leaks({auth->token}).empty());
     service.reset();  // it holds the client, whose open connection would hold up the server's stop
+}
+
+TEST(DeepLinkBonusLinkServiceTest, AServiceThatIsGoneNoLongerListens) {
+    Fixture x;
+    auto& links = x.links->DeepLinkReceivedEvent();
+    const std::size_t listening = links.Count();
+    x.service.reset();
+    EXPECT_EQ(links.Count(), listening - 1);
+    x.Open("https://tovu.test/promo/bonus?bonus=spring");  // reaches nobody
 }
 
 }  // namespace

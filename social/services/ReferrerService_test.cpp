@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "core/testing/ScopedGlobal.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/device/MemoryPrefsStore.h"
 #include "engine/device/Prefs.h"
 #include "server/api/ApiTestSupport.h"
-#include "server/config/TestLogCapture.h"
 #include "server/user/UserManager.h"
 #include "social/services/SocialServerTestSupport.h"
 
@@ -137,7 +138,8 @@ TEST(ReferrerServiceTest, LinksCannotBeMadeWithoutTheAttributionService) {
 TEST(ReferrerServerTest, TheInvitersTokenLinksOnceAndARepeatIsRefusedForGood) {
     Testing::LocalServer server;
     Tovu::Testing::TestLogCapture capture;
-    Engine::Prefs::UseStore(std::make_shared<Engine::MemoryPrefsStore>());
+    Tovu::Testing::ScopedGlobal prefs(&Engine::Prefs::UseStore, std::make_shared<Engine::MemoryPrefsStore>(),
+                                      nullptr);
     const std::string inviterToken =
         server.LoginGuest(server.SignUp()).at("userData").at("inviteToken").get<std::string>();
     ASSERT_FALSE(inviterToken.empty());
@@ -169,7 +171,6 @@ TEST(ReferrerServerTest, TheInvitersTokenLinksOnceAndARepeatIsRefusedForGood) {
     EXPECT_TRUE(capture.Leaks({inviterToken, auth->token}).empty());
     Engine::PromiseBase::UnhandledRejection().Remove(hook);
     service.reset();
-    Engine::Prefs::Reset();
 }
 
 }  // namespace

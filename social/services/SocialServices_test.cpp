@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/logger/TovuLogger.h"
-#include "engine/device/Console.h"
+#include "core/testing/TestLogCapture.h"
 #include "server/auth/FacebookAccountAlreadyLinkedException.h"
 #include "social/interfaces/BonusLinkException.h"
 #include "social/services/FirebaseDeepLinkService.h"
@@ -32,17 +31,12 @@ TEST(FirebaseDeepLinkServiceTest, DeliversEachDistinctLinkOnceAfterInit) {
 }
 
 TEST(FirebaseDeepLinkServiceTest, LogsTheAddressWithoutItsQuery) {
-    Engine::Console::Reset();
-    Core::Logger::TovuLogger::ResetStaticSetUpForTests();
-    Core::Logger::TovuLogger::Log("set up");  // the logger's first use switches the console off
-    Engine::Console::set_enabled(true);
-    Engine::RecordingConsoleSink console;
+    Tovu::Testing::TestLogCapture capture;
     FirebaseDeepLinkService service;
     service.Init();
     service.HandleDynamicLink("https://tovu.test/invite?token=secret-invite#frag");
-    EXPECT_EQ(console.Texts(Engine::LogType::Info),
+    EXPECT_EQ(capture.Console(Engine::LogType::Info),
               (std::vector<std::string>{"HandleDynamicLinkURL https://tovu.test/invite"}));
-    Engine::Console::Reset();
 }
 
 TEST(SocialExceptionsTest, CarryTheirMessageInnerAndCode) {

@@ -6,6 +6,7 @@
 
 #include "core/events/GameEvent.h"
 #include "core/services/ServiceLocator.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Iso8601.h"
@@ -15,7 +16,6 @@
 #include "engine/time/Time.h"
 #include "server/api/ApiTestSupport.h"
 #include "server/assets/AssetLoader.h"
-#include "server/config/TestLogCapture.h"
 #include "store/services/BillingManager.h"
 #include "store/services/SalesService.h"
 #include "store/services/StoreManager.h"

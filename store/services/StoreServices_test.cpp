@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/services/ServiceLocator.h"
+#include "core/testing/ScopedGlobal.h"
 #include "store/interfaces/IBillingManager.h"
 #include "store/interfaces/ISalesService.h"
 #include "store/services/PackagesMapModel.h"
@@ -35,7 +36,8 @@ public:
 };
 
 TEST(StoreServicesTest, SalesServiceIsFiledUnderItsInterfaceName) {
-    ServiceLocator::Initialize();
+    Tovu::Testing::ScopedGlobal locator(&ServiceLocator::set_Current, std::make_shared<ServiceLocator>(),
+                                        nullptr);
     auto sales = std::make_shared<StubSales>();
     ServiceLocator::Current()->Register<ISalesService>(sales);
     EXPECT_TRUE(ServiceLocator::GetS<ISalesService>()
@@ -43,7 +45,6 @@ TEST(StoreServicesTest, SalesServiceIsFiledUnderItsInterfaceName) {
                     .IsResolved());
     EXPECT_EQ(sales->shown, 1);
     EXPECT_EQ(ServiceNameOf<IBillingManager>(), "IBillingManager");
-    ServiceLocator::set_Current(nullptr);
 }
 
 TEST(StoreServicesTest, ModelsAreValueAssetsOfTheirRecords) {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "core/logger/TovuLogger.h"
+#include "core/testing/TestLogCapture.h"
 #include "engine/data/Iso8601.h"
 #include "engine/data/Json.h"
-#include "engine/device/Console.h"
-#include "platform/crashlog/CrashReporter.h"
-#include "platform/crashlog/RecordingCrashReporter.h"
 #include "server/records/store/PurchaseType.h"
 #include "server/records/store/SpecialOfferData.h"
 #include "server/records/store/StoreData.h"
@@ -70,13 +69,9 @@ TEST(StoreDataTest, CatalogueMembersUseTheirJsonNames) {
 }
 
 TEST(PurchaseTypeTest, AnUnknownValueLogsAnError) {
-    auto crash = std::make_shared<Platform::RecordingCrashReporter>();
-    Platform::CrashReporter::SetCurrent(crash);
+    Testing::TestLogCapture capture;
     EXPECT_EQ(PurchaseTypeExtenstion::AsString(static_cast<PurchaseType>(7)), "");
-    EXPECT_EQ(crash->lines(), std::vector<std::string>{"Missing purchase type string"});
-    Platform::CrashReporter::SetCurrent(nullptr);
-    Core::Logger::TovuLogger::ResetStaticSetUpForTests();
-    Engine::Console::Reset();
+    EXPECT_EQ(capture.CrashLines(), std::vector<std::string>{"Missing purchase type string"});
 }
 
 }  // namespace

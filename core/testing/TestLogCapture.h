@@ -1,7 +1,8 @@
 #pragma once
 
-// Test support for the sign-in and configuration code: what the game's logger writes, raw and as the crash
-// log keeps it, and what it sent to analytics. Header only, for *_test.cpp files.
+// Test support for everything that logs: what the game's logger writes, raw and as the crash log keeps it,
+// and what it sent to analytics. Header only, for test code.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,15 @@ public:
 
     // Crash-log lines (warnings, errors, breadcrumbs), as stored.
     std::vector<std::string> CrashLines() const { return crash_->recorder.lines(); }
+    int CountCrashLinesContaining(const std::string& part) const {
+        const auto lines = CrashLines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        }));
+    }
+    // Everything the crash log keeps (lines, exceptions, the user id), as stored, one entry a line: what a
+    // crash report would show.
+    std::string CrashText() const { return crash_->recorder.AllText(); }
     std::vector<std::string> CrashExceptions() const { return crash_->recorder.exceptionTexts(); }
     std::vector<std::exception_ptr> Exceptions() const { return crash_->recorder.exceptions(); }
     std::vector<std::string> Console(Engine::LogType type) const { return console_->Texts(type); }

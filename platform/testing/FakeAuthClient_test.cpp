@@ -1,11 +1,11 @@
 // The in-memory sign-in client behaves as the service does where the layers above look.
-#include "platform/auth/FakeAuthClient.h"
+#include "platform/testing/FakeAuthClient.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/auth/AuthException.h"
 
-namespace Tovu::Platform {
+namespace Tovu::Platform::Testing {
 namespace {
 
 TEST(FakeAuthClientTest, LinkRefusesAnotherAccountsIdentityWith10AndASecondProviderWith15) {
@@ -50,4 +50,4 @@ TEST(FakeAuthClientTest, FailNextFailsOneCallAndTokensRenewOnlyWhenForced) {
 }
 
 }  // namespace
-}  // namespace Tovu::Platform
+}  // namespace Tovu::Platform::Testing
