@@ -10,7 +10,7 @@
 namespace Tovu::Services::API::Response {
 
 // The slot action of an "attack" or "loot" spin result. Read through the action type switch: the attack and
-// loot action records (covel/data) for their four types, this plain record for any other type.
+// loot action records (server/records/covel) for their four types, this plain record for any other type.
 struct ActionResponse {
     virtual ~ActionResponse() = default;
 
