@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/testing/TestLogCapture.h"
+#include "engine/data/AssetReference.h"
 #include "server/config/IConfigService.h"
 #include "server/testing/ScriptedConfigService.h"
 #include "social/interfaces/IReferrerService.h"
+#include "social/services/ServicesTestSupport.h"
 
 namespace Tovu::Social {
 namespace {
@@ -34,14 +36,14 @@ public:
 };
 
 struct Fixture {
-    Testing::TestLogCapture capture;
+    Tovu::Testing::TestLogCapture capture;
     std::shared_ptr<ScriptedReferrer> referrer = std::make_shared<ScriptedReferrer>();
     std::shared_ptr<BragService> service = std::make_shared<BragService>();
 
     Fixture() {
         auto& locator = *Services::ServiceLocator::Current();
         locator.Register<Services::IReferrerService>(referrer);
-        auto config = std::make_shared<Testing::ScriptedConfigService>();
+        auto config = std::make_shared<Tovu::Testing::ScriptedConfigService>();
         config->values["brag_attack_link"] = "https://tovu.test/brag/attack";
         locator.Register<Services::IConfigService>(config);
         service->dictionaryConfig = std::make_shared<Dictionary::DictionaryConfig>();
@@ -96,5 +98,13 @@ TEST(BragServiceTest, ALinkFailureIsLoggedAndResolvesButAMissingLinkMakerIsPasse
         Engine::IsException<Engine::NotSupportedException>(x.service->BragAttack("Ann", "Rex").error()));
 }
 
+class BragServiceAssetTest : public Testing::ShippedResourcesTest {};
+
+TEST_F(BragServiceAssetTest, LoadsFromItsShippedResourceAndSharesTheDictionaryByPath) {
+    const auto brag = BragService::Load();
+    ASSERT_NE(brag, nullptr);
+    EXPECT_EQ(brag->dictionaryConfig,
+              Engine::AssetReference::Shared<Dictionary::DictionaryConfig>("DictionaryConfig"));
+}
 }  // namespace
 }  // namespace Tovu::Social

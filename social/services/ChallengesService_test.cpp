@@ -20,6 +20,7 @@
 #include "engine/testing/EngineHarness.h"
 #include "engine/time/Time.h"
 #include "server/timers/ICountdownTimerService.h"
+#include "social/services/ServicesTestSupport.h"
 
 namespace Tovu::Social {
 namespace {
@@ -83,7 +84,7 @@ private:
 
 struct Fixture {
     Engine::EngineHarness h;
-    Testing::TestLogCapture capture;
+    Tovu::Testing::TestLogCapture capture;
     PackOnDisk disk;
     std::shared_ptr<ManualCountdowns> countdowns = std::make_shared<ManualCountdowns>();
     std::shared_ptr<ChallengesService> service = std::make_shared<ChallengesService>();
@@ -320,5 +321,21 @@ TEST(ChallengesServiceTest, TheAssetSharesItsModelsAndChannelsByPath) {
     EXPECT_EQ(service->debugBundleId, "");
 }
 
+class ChallengesServiceAssetTest : public Testing::ShippedResourcesTest {};
+
+TEST_F(ChallengesServiceAssetTest, LoadsFromItsShippedResourceWithItsModelsChannelsAndPackLoader) {
+    const auto challenges = ChallengesService::Load();
+    ASSERT_NE(challenges, nullptr);
+    EXPECT_NE(challenges->challengesConfigModel, nullptr);
+    EXPECT_NE(challenges->challengesStateModel, nullptr);
+    EXPECT_NE(challenges->claimableRewardsListModel, nullptr);
+    EXPECT_NE(challenges->isSpinning, nullptr);
+    EXPECT_NE(challenges->challengeCompleteEvent, nullptr);
+    EXPECT_NE(challenges->challengeEndedEvent, nullptr);
+    EXPECT_NE(challenges->challengeTimerProgressEvent, nullptr);
+    EXPECT_TRUE(challenges->challengeAssetLoader->bundlesActive);
+    EXPECT_EQ(challenges->debugBundleId, "");          // the server's challenge, not a debug one
+    EXPECT_EQ(ChallengesService::Load(), challenges);  // one object per path
+}
 }  // namespace
 }  // namespace Tovu::Social

@@ -13,6 +13,7 @@
 #include "server/timers/IProgressIndicatorService.h"
 #include "social/interfaces/BonusLinkException.h"
 #include "social/services/FirebaseDeepLinkService.h"
+#include "social/services/ServicesTestSupport.h"
 #include "social/services/SocialServerTestSupport.h"
 
 namespace Tovu::Social {
@@ -227,5 +228,10 @@ TEST(DeepLinkBonusLinkServiceTest, AServiceThatIsGoneNoLongerListens) {
     x.Open("https://tovu.test/promo/bonus?bonus=spring");  // reaches nobody
 }
 
+class DeepLinkBonusLinkServiceAssetTest : public Testing::ShippedResourcesTest {};
+
+TEST_F(DeepLinkBonusLinkServiceAssetTest, LoadsFromItsShippedResource) {
+    EXPECT_NE(DeepLinkBonusLinkService::Load(), nullptr);
+}
 }  // namespace
 }  // namespace Tovu::Social

@@ -11,10 +11,12 @@
 
 #include "core/testing/ScopedGlobal.h"
 #include "core/testing/TestLogCapture.h"
+#include "engine/data/AssetReference.h"
 #include "engine/device/MemoryPrefsStore.h"
 #include "engine/device/Prefs.h"
 #include "server/api/ApiTestSupport.h"
 #include "server/user/UserManager.h"
+#include "social/services/ServicesTestSupport.h"
 #include "social/services/SocialServerTestSupport.h"
 
 namespace Tovu::Social {
@@ -173,5 +175,15 @@ TEST(ReferrerServerTest, TheInvitersTokenLinksOnceAndARepeatIsRefusedForGood) {
     service.reset();
 }
 
+class ReferrerServiceAssetTest : public Testing::ShippedResourcesTest {};
+
+TEST_F(ReferrerServiceAssetTest, LoadsFromItsShippedResourceAndSharesTheLoginChannelByPath) {
+    const auto referrer = ReferrerService::Load();
+    ASSERT_NE(referrer, nullptr);
+    ASSERT_NE(referrer->loginEvent, nullptr);
+    EXPECT_EQ(referrer->loginEvent,
+              Engine::AssetReference::Shared<Core::Events::GameEventArg>("Events/LoginEvent"));
+    EXPECT_EQ(referrer->inviteLink->prefsKey, ReferrerService::kInviteLinkPrefsKey);
+}
 }  // namespace
 }  // namespace Tovu::Social
