@@ -1,15 +1,14 @@
 #pragma once
 
 #include <memory>
-#include <utility>
 
 #include "engine/base/Event.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Tovu::Core::Events {
 
-// Hears a channel (GameEvent, GameEventArg, or any channel with an Action type, RegisterListener(Action)
-// giving a key, and UnregisterListener(key)) while its object is enabled, and hands each raise to `handler`.
+// Hears a channel (GameEvent, GameEventArg, or any channel with an Action type and Subscribe(Action) giving
+// an Engine::Subscription) while its object is enabled, and hands each raise to `handler`.
 //
 // It subscribes in OnEnable and unsubscribes in OnDisable, which also runs before the component is destroyed,
 // so a process-wide channel never calls into a component that is gone. At most one subscription at a time:
@@ -26,32 +25,19 @@ public:
     Handler handler;
 
     // Whether a subscription is held now.
-    bool IsSubscribed() const { return subscribedTo_ != nullptr; }
+    bool IsSubscribed() const { return subscription_.IsActive(); }
 
 protected:
-    void OnEnable() override { Subscribe(); }
-    void OnDisable() override { Unsubscribe(); }
-    void OnDestroy() override { Unsubscribe(); }
+    void OnEnable() override {
+        if (!subscription_.IsActive() && channel && handler) {
+            subscription_ = channel->Subscribe(handler);
+        }
+    }
+    void OnDisable() override { subscription_.Reset(); }
+    void OnDestroy() override { subscription_.Reset(); }
 
 private:
-    void Subscribe() {
-        if (subscribedTo_ || !channel || !handler) {
-            return;
-        }
-        key_ = channel->RegisterListener(handler);
-        subscribedTo_ = channel;
-    }
-
-    void Unsubscribe() {
-        if (!subscribedTo_) {
-            return;
-        }
-        const std::shared_ptr<Channel> from = std::exchange(subscribedTo_, nullptr);
-        from->UnregisterListener(std::exchange(key_, Engine::DelegateKey()));
-    }
-
-    std::shared_ptr<Channel> subscribedTo_;  // the channel the subscription is on; null while there is none
-    Engine::DelegateKey key_;
+    Engine::Subscription subscription_;  // on the channel it was made on; empty while there is none
 };
 
 }  // namespace Tovu::Core::Events

@@ -19,6 +19,11 @@ Engine::DelegateKey GameEvent::RegisterListener(Action action) {
     return key;
 }
 
+Engine::Subscription GameEvent::Subscribe(Action action) {
+    return registrations_.Hold(
+        registrations_.AddAction(Engine::DelegateKey::Unique(), std::move(action), nullptr, ActionText()));
+}
+
 void GameEvent::UnregisterListener(const Engine::DelegateKey& action) {
     registrations_.RemoveAction(action, ActionText());
 }

@@ -23,6 +23,11 @@ namespace Tovu::Core::Events {
 // so the pair can be unregistered without keeping anything; a free callable is identified by the key that
 // registering it returns. Targets that are engine objects are skipped once destroyed.
 //
+// Subscribe registers an action the same way (same order, same duplicate rule) and gives it as an
+// Engine::Subscription instead: resetting or destroying it takes off exactly the entry it added, as
+// unregistering would (so an entry not yet called in a raise under way is skipped). It may outlive the
+// channel; it then does nothing. An action unregistered by other means leaves it inactive.
+//
 // Registrations live in memory only: a channel starts each process empty. Main thread only.
 class GameEvent : public Engine::Object {
 public:
@@ -37,15 +42,20 @@ public:
 
     template <class X>
     void RegisterListener(X* object, void (X::*member)()) {
-        registrations_.AddAction(
-            Engine::DelegateKey::ForMember(static_cast<const X*>(object), member),
-            [object, member] { (object->*member)(); }, Detail::LifeOf(static_cast<const X*>(object)),
-            ActionText());
+        registrations_.AddMember(object, member, ActionText());
     }
     template <class X>
     void UnregisterListener(X* object, void (X::*member)()) {
         registrations_.RemoveAction(Engine::DelegateKey::ForMember(static_cast<const X*>(object), member),
                                     ActionText());
+    }
+
+    // An action held as a value (see above). A member action already registered warns and gives an empty
+    // subscription; a null action is refused as RegisterListener refuses it.
+    [[nodiscard]] Engine::Subscription Subscribe(Action action);
+    template <class X>
+    [[nodiscard]] Engine::Subscription Subscribe(X* object, void (X::*member)()) {
+        return registrations_.Hold(registrations_.AddMember(object, member, ActionText()));
     }
 
     void Raise();

@@ -19,6 +19,11 @@ Engine::DelegateKey GameEventArg::RegisterListener(Action action) {
     return key;
 }
 
+Engine::Subscription GameEventArg::Subscribe(Action action) {
+    return registrations_.Hold(
+        registrations_.AddAction(Engine::DelegateKey::Unique(), std::move(action), nullptr, ActionText()));
+}
+
 void GameEventArg::UnregisterListener(const Engine::DelegateKey& action) {
     registrations_.RemoveAction(action, ActionText());
 }

@@ -13,9 +13,9 @@
 namespace Tovu::Core::Events {
 
 // An event channel with one argument of any type, carried as std::any and handed to every listener and action
-// unchanged. Registration, order and failures as for GameEvent. A typed listener hears only arguments of its
-// exact type: raise a std::string (not a const char*, which Raise turns into one for you), an
-// std::exception_ptr for a failure, the record itself for a record.
+// unchanged. Registration, subscriptions, order and failures as for GameEvent. A typed listener hears only
+// arguments of its exact type: raise a std::string (not a const char*, which Raise turns into one for you),
+// an std::exception_ptr for a failure, the record itself for a record.
 class GameEventArg : public Engine::Object {
 public:
     using Action = std::function<void(const std::any&)>;
@@ -28,15 +28,19 @@ public:
 
     template <class X>
     void RegisterListener(X* object, void (X::*member)(const std::any&)) {
-        registrations_.AddAction(
-            Engine::DelegateKey::ForMember(static_cast<const X*>(object), member),
-            [object, member](const std::any& param) { (object->*member)(param); },
-            Detail::LifeOf(static_cast<const X*>(object)), ActionText());
+        registrations_.AddMember(object, member, ActionText());
     }
     template <class X>
     void UnregisterListener(X* object, void (X::*member)(const std::any&)) {
         registrations_.RemoveAction(Engine::DelegateKey::ForMember(static_cast<const X*>(object), member),
                                     ActionText());
+    }
+
+    // Held as a value, as GameEvent::Subscribe.
+    [[nodiscard]] Engine::Subscription Subscribe(Action action);
+    template <class X>
+    [[nodiscard]] Engine::Subscription Subscribe(X* object, void (X::*member)(const std::any&)) {
+        return registrations_.Hold(registrations_.AddMember(object, member, ActionText()));
     }
 
     // An empty std::any stands for no argument (null).

@@ -59,40 +59,52 @@ enum class RaisePolicy {
     Guarded,
 };
 
-template <class... Args>
-class Event;
-
 // One subscription held as a value, for any event signature: it takes its handler off the event when it is
 // destroyed, reset or assigned over. Move-only. It removes exactly the handler it added, even when the same
 // handler was also added elsewhere. It may outlive its event: once the event is gone, Reset and the
 // destructor do nothing. When the event is moved, the subscription goes with it.
+//
+// Event makes them with Subscribe; any other publisher can hand them out too, over three things of its own:
+//   - a state owned by the publisher through a shared_ptr, holding its handlers; the subscription sees it
+//     weakly, so a publisher that is gone first is simply not reached;
+//   - a serial that tells the subscribed handler apart in that state for as long as the state lives;
+//   - a table of two functions (Ops) over that state, with static storage duration.
+// `remove` takes the handler with that serial off if it is still there (and does nothing otherwise); it is
+// called at most once per subscription, only while the state is alive (the subscription holds the state for
+// the call), possibly from inside one of the publisher's raises: the publisher's own rule for removals
+// during a raise applies. `contains` says whether that handler is still on and will be called. Both receive
+// the state's address as the publisher passed it, to cast back:
+//
+//   static void Remove(void* state, std::uint64_t serial) { static_cast<State*>(state)->Erase(serial); }
+//   static bool Contains(const void* state, std::uint64_t serial) { ... }
+//   static constexpr Subscription::Ops kOps{&Remove, &Contains};
+//   return Subscription(state_, entry.serial, &kOps);  // state_ is a std::shared_ptr<State>
 class Subscription {
 public:
+    struct Ops {
+        void (*remove)(void* state, std::uint64_t serial);
+        bool (*contains)(const void* state, std::uint64_t serial);
+    };
+
     Subscription() = default;
+    // The handler `serial` on the publisher state `state`, taken off through `ops`. A null `ops` makes an
+    // empty subscription.
+    Subscription(std::weak_ptr<void> state, std::uint64_t serial, const Ops* ops)
+        : state_(std::move(state)), serial_(serial), ops_(ops) {}
     Subscription(Subscription&& other) noexcept;
     Subscription& operator=(Subscription&& other) noexcept;
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
 
-    // Takes the handler off its event, if both are still there; the subscription is empty afterwards.
+    // Takes the handler off its publisher, if both are still there; the subscription is empty afterwards.
     void Reset();
-    // True while the handler is on a live event: false once reset or moved from, once the event is gone, and
-    // once the handler was taken off by other means (Remove, RemoveAll, Clear, its target object died).
+    // True while the handler is on a live publisher: false once reset or moved from, once the publisher is
+    // gone, and once the handler was taken off by other means (for an event: Remove, RemoveAll, Clear, its
+    // target object died).
     bool IsActive() const;
 
 private:
-    template <class...>
-    friend class Event;
-
-    struct Ops {
-        void (*remove)(void* state, std::uint64_t serial);
-        bool (*contains)(const void* state, std::uint64_t serial);
-    };
-
-    Subscription(std::weak_ptr<void> state, std::uint64_t serial, const Ops* ops)
-        : state_(std::move(state)), serial_(serial), ops_(ops) {}
-
     std::weak_ptr<void> state_;
     std::uint64_t serial_ = 0;
     const Ops* ops_ = nullptr;

@@ -14,9 +14,11 @@ namespace Tovu::Engine {
 //   void OnEnable() override { subscriptions_.Add(model->changed, this, &View::OnChanged); }
 //   void OnDisable() override { subscriptions_.Clear(); }
 //
-// Adding follows the event's snapshot rule: a handler added while its event is raising runs from the next
-// raise on; a bag cleared while an event is raising takes its handlers off that event's later raises only.
-// The bag may outlive the events it holds subscriptions to; clearing it then leaves those alone.
+// It also takes over subscriptions that other publishers hand out (Add(Subscription)). During a raise, adding
+// and clearing follow the rule of the publisher that raises. An Event works on a snapshot: a handler added
+// while it raises runs from the next raise on; a bag cleared while it raises takes its handlers off its later
+// raises only. Another publisher may have a rule of its own for removals during a raise.
+// The bag may outlive the publishers it holds subscriptions to; clearing it then leaves those alone.
 class Subscriptions {
 public:
     Subscriptions() = default;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -136,6 +138,97 @@ TEST(SubscriptionsTest, AMovedBagKeepsItsSubscriptions) {
     to.Clear();
     e.Raise(10);
     EXPECT_EQ(seen, 1);
+}
+
+// A publisher that is not an Event: a bell with handlers of its own, handing out Subscriptions over them.
+class Bell {
+public:
+    [[nodiscard]] Subscription Subscribe(std::function<void()> handler) {
+        const std::uint64_t serial = state_->nextSerial++;
+        state_->handlers.push_back({serial, std::move(handler)});
+        return Subscription(state_, serial, &kOps);
+    }
+    void Ring() {
+        const auto handlers = state_->handlers;
+        for (const auto& [serial, handler] : handlers) {
+            handler();
+        }
+    }
+    std::size_t Count() const { return state_->handlers.size(); }
+
+private:
+    struct State {
+        std::vector<std::pair<std::uint64_t, std::function<void()>>> handlers;
+        std::uint64_t nextSerial = 1;
+    };
+    static void Remove(void* state, std::uint64_t serial) {
+        std::erase_if(static_cast<State*>(state)->handlers,
+                      [serial](const auto& h) { return h.first == serial; });
+    }
+    static bool Contains(const void* state, std::uint64_t serial) {
+        const auto& handlers = static_cast<const State*>(state)->handlers;
+        return std::any_of(handlers.begin(), handlers.end(),
+                           [serial](const auto& h) { return h.first == serial; });
+    }
+    static constexpr Subscription::Ops kOps{&Remove, &Contains};
+
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST(SubscriptionsTest, AnotherPublishersSubscriptionEndsAsAnEventsDoes) {
+    using End = std::function<void(std::optional<Subscription>&)>;
+    const std::pair<const char*, End> cases[] = {
+        {"Reset", [](auto& sub) { sub->Reset(); }},
+        {"destroyed", [](auto& sub) { sub.reset(); }},
+        {"assigned over", [](auto& sub) { *sub = Subscription(); }},
+    };
+    for (const auto& [name, end] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> log;
+        Bell bell;
+        Subscription kept = bell.Subscribe([&log] { log.push_back("kept"); });
+        std::optional<Subscription> sub(bell.Subscribe([&log] { log.push_back("ended"); }));
+        EXPECT_TRUE(sub->IsActive());
+        bell.Ring();
+
+        end(sub);
+        EXPECT_TRUE(!sub || !sub->IsActive());
+        bell.Ring();
+        EXPECT_EQ(log, (std::vector<std::string>{"kept", "ended", "kept"}));
+        EXPECT_EQ(bell.Count(), 1u);
+        EXPECT_TRUE(kept.IsActive());
+    }
+}
+
+TEST(SubscriptionsTest, AnotherPublisherGoneFirstLeavesItsSubscriptionsInert) {
+    std::optional<Bell> bell(std::in_place);
+    Subscription held = bell->Subscribe([] {});
+    Subscriptions bag;
+    bag.Add(bell->Subscribe([] {}));
+    EXPECT_EQ(bag.Count(), 1u);
+    bell.reset();
+    EXPECT_FALSE(held.IsActive());
+    held.Reset();
+    bag.Clear();
+    EXPECT_TRUE(bag.Empty());
+    // `held`'s destructor runs with the bell gone too.
+}
+
+TEST(SubscriptionsTest, TheBagHoldsAnotherPublishersSubscriptions) {
+    int rung = 0;
+    Bell bell;
+    Event<int> e;
+    Subscriptions bag;
+    bag.Add(bell.Subscribe([&rung] { ++rung; }));
+    bag.Add(e, [&rung](int v) { rung += v; });
+    bell.Ring();
+    e.Raise(10);
+    bag.Clear();
+    bell.Ring();
+    e.Raise(100);
+    EXPECT_EQ(rung, 11);
+    EXPECT_EQ(bell.Count(), 0u);
+    EXPECT_TRUE(e.Empty());
 }
 
 }  // namespace

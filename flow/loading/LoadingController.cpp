@@ -89,14 +89,13 @@ void LoadingController::Awake() {
         loadingTexts->Init();
     }
     if (loginController) {
-        loginSubscriptions_.Add(loginController->LoginStarted, this, &LoadingController::OnLoginStarted);
-        loginSubscriptions_.Add(loginController->LoginCancelled, this, &LoadingController::OnLoginCancelled);
-        loginSubscriptions_.Add(loginController->LoginSuccess, this, &LoadingController::OnLoginSuccess);
-        loginSubscriptions_.Add(loginController->LoginError, this, &LoadingController::OnLoginError);
+        subscriptions_.Add(loginController->LoginStarted, this, &LoadingController::OnLoginStarted);
+        subscriptions_.Add(loginController->LoginCancelled, this, &LoadingController::OnLoginCancelled);
+        subscriptions_.Add(loginController->LoginSuccess, this, &LoadingController::OnLoginSuccess);
+        subscriptions_.Add(loginController->LoginError, this, &LoadingController::OnLoginError);
     }
     if (restartEvent) {
-        restartEvent->RegisterListener(this, &LoadingController::OnRestartRequested);
-        restartSubscribed_ = true;
+        subscriptions_.Add(restartEvent->Subscribe(this, &LoadingController::OnRestartRequested));
     }
 }
 
@@ -115,11 +114,7 @@ void LoadingController::TakeUnsetServicesFromLocator() {
 void LoadingController::OnDestroy() {
     // Later steps of a running chain find this controller gone and stop.
     ++sequence_;
-    loginSubscriptions_.Clear();
-    if (restartSubscribed_ && restartEvent) {
-        restartEvent->UnregisterListener(this, &LoadingController::OnRestartRequested);
-    }
-    restartSubscribed_ = false;
+    subscriptions_.Clear();
 }
 
 void LoadingController::Start() {

@@ -156,8 +156,8 @@ private:
     bool IsAbandoned(int sequence) const { return sequence != sequence_; }
 
     bool bootstrapped_ = false;
-    Engine::Subscriptions loginSubscriptions_;  // the login view's four outcomes
-    bool restartSubscribed_ = false;
+    // The login view's four outcomes and the restart channel, from Awake to OnDestroy.
+    Engine::Subscriptions subscriptions_;
     int sequence_ = 0;
     std::shared_ptr<Engine::AsyncOperation> gameSceneLoad_;
 };

@@ -41,17 +41,12 @@ void ProgressIndicatorView::OnEnable() {
     if (!service) {
         return;
     }
-    subscribed_ = service;
-    service->startLoading->RegisterListener(this, &ProgressIndicatorView::OnStart);
-    service->stopLoading->RegisterListener(this, &ProgressIndicatorView::OnStop);
+    subscriptions_.Add(service->startLoading->Subscribe(this, &ProgressIndicatorView::OnStart));
+    subscriptions_.Add(service->stopLoading->Subscribe(this, &ProgressIndicatorView::OnStop));
 }
 
 void ProgressIndicatorView::OnDisable() {
-    if (subscribed_) {
-        subscribed_->startLoading->UnregisterListener(this, &ProgressIndicatorView::OnStart);
-        subscribed_->stopLoading->UnregisterListener(this, &ProgressIndicatorView::OnStop);
-        subscribed_.reset();
-    }
+    subscriptions_.Clear();
     active_.clear();
     Refresh();
 }

@@ -6,6 +6,7 @@
 
 #include <any>
 #include "engine/base/Ref.h"
+#include "engine/base/Subscriptions.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "server/timers/ProgressIndicatorService.h"
@@ -38,7 +39,7 @@ private:
     void Refresh();
 
     std::map<std::string, int> active_;
-    std::shared_ptr<ProgressIndicatorService> subscribed_;
+    Engine::Subscriptions subscriptions_;  // the service's two channels, while enabled
 };
 
 }  // namespace Tovu::Timers
