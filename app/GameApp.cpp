@@ -71,11 +71,32 @@ std::string HostAndPort(const std::string& url) {
     return rest;
 }
 
+// Why a file could not be written there, as far as the file system tells.
+std::string WhyNotWritable(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (!std::filesystem::exists(folder, ec)) {
+        return "no folder " + folder.string();
+    }
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return folder.string() + " is not a folder";
+    }
+    if (std::filesystem::is_directory(path, ec)) {
+        return "it is a folder";
+    }
+    return "the folder is not writable or the picture could not be encoded";
+}
+
 bool WriteSnapshot(const std::string& path) {
     try {
         OffscreenRenderer offscreen;
         offscreen.RenderFrame();
         if (!offscreen.SavePng(path)) {
+            std::fprintf(stderr, "tovu: no snapshot: cannot write %s (%s)\n", path.c_str(),
+                         WhyNotWritable(path).c_str());
             return false;
         }
         std::printf("tovu: snapshot written to %s\n", path.c_str());
