@@ -14,6 +14,7 @@
 #include "engine/device/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/testing/CanvasFixture.h"
 #include "engine/testing/EngineHarness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,29 +23,7 @@
 
 namespace Tovu::Core::UI::Testing {
 
-class WidgetsTest : public ::testing::Test {
-protected:
-    WidgetsTest() {
-        h.scene();
-        Engine::Console::UnhandledException().Add(
-            [this](const std::exception_ptr& e, const std::string& where) {
-                failures.push_back(where + ": " + Engine::DescribeException(e));
-            });
-        Engine::SceneManager::BuildScope build;
-        canvas = Engine::UiFactory::CreateCanvas("Canvas");
-    }
-
-    void Tap(Engine::Vec2 at) {
-        Engine::Input::QueuePointerDown(at);
-        h.Tick();
-        Engine::Input::QueuePointerUp(at);
-        h.Tick();
-    }
-
-    Engine::EngineHarness h;
-    Engine::Canvas* canvas = nullptr;
-    std::vector<std::string> failures;
-};
+using WidgetsTest = Engine::CanvasFixture;
 
 class ScrollTest : public WidgetsTest {
 protected:
