@@ -20,7 +20,8 @@ public:
 protected:
     void Awake() override { uiText = GetComponent<Engine::Text>(); }
     void Update() override {
-        if (Engine::Text* text = uiText.Get(); text != nullptr && message) {
+        // Only a changed text is written: setting a text lays it out again.
+        if (Engine::Text* text = uiText.Get(); text != nullptr && message && text->text() != message->value) {
             text->set_text(message->value);
         }
     }

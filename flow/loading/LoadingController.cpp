@@ -49,7 +49,7 @@ Promise<> Started(F&& start) {
 template <class T>
 T& Needed(const std::shared_ptr<T>& service, const char* what) {
     if (!service) {
-        throw Engine::InvalidOperationException(std::string("No ") + what + " is registered");
+        ServiceLocator::ThrowNotRegistered(what);
     }
     return *service;
 }

@@ -2,15 +2,15 @@
 
 #include <memory>
 
+#include "core/views/ProgressView.h"
+#include "core/views/StringUIView.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "flow/loading/LoadingBarView.h"
 #include "flow/loading/LoadingController.h"
-#include "flow/loading/LoadingMessageView.h"
 #include "flow/loading/LoadingTexts.h"
 #include "flow/login/LoginViewBuilder.h"
 #include "server/shared/SharedAssets.h"
@@ -56,21 +56,19 @@ void BuildLoadingScene(Scene& scene) {
     fill->set_type(Image::Type::Filled);
     fill->set_fillMethod(Image::FillMethod::Horizontal);
     fill->set_fillAmount(0);
-    auto* bar = fill->gameObject()->AddComponent<LoadingBarView>();
+    auto* bar = fill->gameObject()->AddComponent<ProgressView>();
     bar->bar = fill;
     bar->progress = progressValue;
     Text* message = UiFactory::CreateText("LoadingText", progressView, "", 34, Vec2(880, 60));
     PlaceAt(message, Vec2(0, -70));
-    auto* messageView = message->gameObject()->AddComponent<LoadingMessageView>();
+    auto* messageView = message->gameObject()->AddComponent<UI::StringUIView>();
     messageView->message = loadingMessage;
-    messageView->uiText = message;
 
     // The developer step view, off unless someone switches it on.
     Text* debugText = UiFactory::CreateText("DebugProgressView", root, "", 24, Vec2(900, 40));
     PlaceAt(debugText, Vec2(0, -420));
-    auto* debugView = debugText->gameObject()->AddComponent<LoadingMessageView>();
+    auto* debugView = debugText->gameObject()->AddComponent<UI::StringUIView>();
     debugView->message = debugMessage;
-    debugView->uiText = debugText;
     debugText->gameObject()->SetActive(false);
 
     Login::LoginController* login = Login::BuildLoginView(*root);

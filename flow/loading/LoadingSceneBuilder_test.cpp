@@ -8,12 +8,12 @@
 
 #include "core/services/ServiceLocator.h"
 #include "core/testing/TestLogCapture.h"
+#include "core/views/ProgressView.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/EngineHarness.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "flow/loading/LoadingBarView.h"
 #include "flow/loading/LoadingController.h"
 #include "flow/loading/TestBootstrapHook.h"
 #include "server/shared/SharedAssets.h"
@@ -81,7 +81,7 @@ TEST_F(LoadingSceneBuilderTest, TheControllerIsWiredToTheSharedAssetsAndTheScene
 
 TEST_F(LoadingSceneBuilderTest, TheBarFillsTowardsTheProgressAndTheTextFollowsItsValue) {
     ASSERT_NE(controller, nullptr);
-    auto* bar = h.scenes().FindObjectOfType<LoadingBarView>(true);
+    auto* bar = h.scenes().FindObjectOfType<ProgressView>(true);
     ASSERT_NE(bar, nullptr);
     SharedAssets::Int(SharedAssets::LoadingProgress)->value = 60;
     SharedAssets::String(SharedAssets::LoadingProgressMessage)->value = "Mixing";
