@@ -115,6 +115,9 @@ public:
         services_.erase(std::string(ServiceNameOf<T>()));
     }
 
+    // The failure Require gives, for a caller that holds its services in fields and finds one unset.
+    [[noreturn]] static void ThrowNotRegistered(std::string_view what);
+
 private:
     template <class T>
     static constexpr void RequireService() {
@@ -124,7 +127,6 @@ private:
     static void ReportDuplicate(const std::string& key);
     static void ReportNull(const std::string& key);
     static void ReportMissing(const std::string& key);
-    [[noreturn]] static void ThrowNotRegistered(std::string_view what);
 
     std::unordered_map<std::string, std::shared_ptr<IGameService>> services_;
 };
