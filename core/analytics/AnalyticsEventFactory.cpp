@@ -30,4 +30,10 @@ std::shared_ptr<AnalyticEvent> AnalyticsEventFactory::CreateErrorEvent(const std
     return event;
 }
 
+std::shared_ptr<AnalyticEvent> AnalyticsEventFactory::CreateSpinEvent(bool isAutoSpin) {
+    auto event = std::make_shared<AnalyticEvent>(Events::SpinPressed);
+    event->AddData(IsAutoKey, std::string(isAutoSpin ? "true" : "false"));
+    return event;
+}
+
 }  // namespace Tovu::Analytics::Events

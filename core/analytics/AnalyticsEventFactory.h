@@ -19,11 +19,14 @@ public:
         static constexpr const char* TechStepEvent = "tech_step";
         // A failure the error handling showed to the player.
         static constexpr const char* ErrorEvent = "error_event";
+        // A spin started, by a press or by auto-spin.
+        static constexpr const char* SpinPressed = "spin_pressed";
     };
     // Parameter keys.
     static constexpr const char* TechStepClassKey = "tech_step_class";
     static constexpr const char* TechStepNameKey = "tech_step_name";
     static constexpr const char* ErrorMessageKey = "error_message";
+    static constexpr const char* IsAutoKey = "is_auto";
 
     // "tech_step" with "tech_step_class" = className (the sender's full type name, or a fixed class name) and
     // "tech_step_name" = stepName. Step names never carry secrets: they are fixed texts of the senders.
@@ -32,6 +35,8 @@ public:
     // "error_event" with "error_message" = the failure's own message (empty without one). A message can
     // quote what a server or a sign-in sent, so anything shaped like a token is masked before it leaves.
     static std::shared_ptr<AnalyticEvent> CreateErrorEvent(const std::exception_ptr& exception);
+    // "spin_pressed" with "is_auto" = "true" or "false".
+    static std::shared_ptr<AnalyticEvent> CreateSpinEvent(bool isAutoSpin);
 };
 
 }  // namespace Tovu::Analytics::Events

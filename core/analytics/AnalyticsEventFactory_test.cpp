@@ -43,5 +43,13 @@ TEST_F(AnalyticsEventFactoryTest, ErrorEventCarriesTheMessageWithTokensMasked) {
     EXPECT_TRUE(AnalyticsEventFactory::CreateErrorEvent(nullptr)->EventData().empty());
 }
 
+TEST_F(AnalyticsEventFactoryTest, SpinEventSaysWhetherAutoSpinStartedIt) {
+    EXPECT_EQ(AnalyticsEventFactory::CreateSpinEvent(true)->Name(), "spin_pressed");
+    EXPECT_EQ(AnalyticsEventFactory::CreateSpinEvent(true)->EventData(),
+              (std::vector<AnalyticEvent::Entry>{{"is_auto", "true"}}));
+    EXPECT_EQ(AnalyticsEventFactory::CreateSpinEvent(false)->EventData(),
+              (std::vector<AnalyticEvent::Entry>{{"is_auto", "false"}}));
+}
+
 }  // namespace
 }  // namespace Tovu::Analytics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -215,6 +216,14 @@ void ApiService::HandleResponse(const std::string& path, Engine::Event<const T&>
         }
         LogSuccess(path, response);
         T record = ApiParser::Parse<T>(response.body);
+        // A reply the game cannot play is refused whole, before its listeners store any of it.
+        if constexpr (requires(const T& r) {
+                          { r.ValidationError() } -> std::convertible_to<std::string>;
+                      }) {
+            if (std::string why = record.ValidationError(); !why.empty()) {
+                throw ApiException(response.url + " request caused an error. \nUnusable reply: " + why);
+            }
+        }
         event.Raise(record);
         promise.Resolve(std::move(record));
     } catch (...) {

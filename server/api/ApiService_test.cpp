@@ -140,7 +140,10 @@ TEST(ApiServiceTest, EveryOperationPostsToItsPathAndRaisesOnlyItsEvent) {
         } else {
             EXPECT_EQ(sent.body, "");
         }
-        f.Reply(std::string(info.path), 200, "{}");
+        // The smallest reply each operation accepts: a spin reply must be playable.
+        f.Reply(std::string(info.path), 200,
+                std::string(info.name) == "Spin" ? R"({"spinResult":{"type":"none","reels":["a","b","c"]}})"
+                                                 : "{}");
         EXPECT_TRUE(resolved());
         EXPECT_EQ(raised, (std::map<std::string, int>{{std::string(info.eventName), 1}}));
     }
@@ -274,6 +277,24 @@ TEST(ApiServiceTest, AnUnreadableSuccessBodyRejectsWithoutAnEvent) {
     f.Reply("/spin", 200, "not json");
     EXPECT_TRUE(promise.IsRejected());
     EXPECT_EQ(events, 0);
+}
+
+TEST(ApiServiceTest, AnUnplayableSpinReplyRejectsWithoutAnEvent) {
+    FakeApi f;
+    int events = 0;
+    f.api->SpinResponseEvent.Add([&](const auto&) { ++events; });
+    auto promise = f.api->Spin({});
+    // A paying result without its reward: storing the player block of it would show a balance the reels
+    // never explain.
+    f.Reply("/spin", 200,
+            R"({"spinResult":{"type":"gold","reels":["gold","gold","gold"]},
+                "userData":{"uid":"u1","currencies":{"gold":{"balance":130}}}})");
+    ASSERT_TRUE(promise.IsRejected());
+    EXPECT_EQ(events, 0);
+    const auto* failure = Engine::AsException<ApiException>(FailureOf(promise));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_NE(failure->Message().find("Unusable reply: a \"gold\" result without a claimed reward"),
+              std::string::npos);
 }
 
 TEST(ApiServiceTest, AThrowingListenerRejectsAfterTheEarlierListenersRan) {

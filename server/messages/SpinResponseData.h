@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/data/Json.h"
@@ -37,6 +38,11 @@ struct SpinResponseData {
     std::int64_t GetGoldAmount() const;
     // A reel shows the challenge symbol.
     bool HasChallengeSymbols() const;
+    // Why the slot cannot play this reply, or empty when it can: a spin result with exactly three reels, a
+    // claimed reward when the result pays ("gold", "big_gold", "spins", "defense") and an action record for
+    // "attack" and "loot". The API client refuses an unplayable reply before anything of it is stored.
+    std::string ValidationError() const;
+    bool IsValid() const { return ValidationError().empty(); }
 };
 
 }  // namespace Tovu::Slot::Response

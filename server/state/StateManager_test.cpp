@@ -66,6 +66,9 @@ std::string WithUser(const std::string& rest = "") {
     return "{\"userData\":" + kUser + (rest.empty() ? "" : "," + rest) + "}";
 }
 
+// The spin result every spin reply needs before the client accepts it.
+const std::string kSpinResult = R"("spinResult":{"type":"none","reels":["gold","loot","spins"]})";
+
 // Every response event the state manager hears, one reply each: where the reply lands and who is told.
 TEST(StateManagerTest, EveryReplyLandsInTheModelsSilentlyOrWithNotificationAsItsHandlerSays) {
     const std::vector<Row> rows{
@@ -83,7 +86,8 @@ TEST(StateManagerTest, EveryReplyLandsInTheModelsSilentlyOrWithNotificationAsIts
              EXPECT_EQ(x.user().attackerProgressModel->value.maxProgress, 5);
          }},
         {"Spin", [](auto& a) { a.Spin({}); }, "/spin",
-         WithUser(R"("claimableRewards":[{"claimToken":"c1","source":"spin","rewards":[]}])"), 500, false,
+         WithUser(R"("claimableRewards":[{"claimToken":"c1","source":"spin","rewards":[]}],)" + kSpinResult),
+         500, false,
          [](Fixture& x) {
              EXPECT_EQ(x.spinNotes, 0);
              EXPECT_EQ(x.nameNotes, 1);
@@ -166,7 +170,7 @@ TEST(StateManagerTest, AReplyWithoutABlockLeavesItsModelAndStillSucceeds) {
     x.user().xp->value = 3;
     x.user().spinConfig->value.balance = 11;
     auto p1 = x.f.api->Spin({});
-    x.f.Reply("/spin", 200, R"({"userData":{"uid":"u1","currencies":{}}})");
+    x.f.Reply("/spin", 200, R"({"userData":{"uid":"u1","currencies":{}},)" + kSpinResult + "}");
     EXPECT_TRUE(p1.IsResolved());
     EXPECT_EQ(x.user().gold->value, 7);
     EXPECT_EQ(x.user().xp->value, 3);
@@ -183,7 +187,7 @@ TEST(StateManagerTest, AReplyWithoutABlockLeavesItsModelAndStillSucceeds) {
     EXPECT_EQ(x.user().spinConfig->value.balance, 11);
 
     auto p4 = x.f.api->Spin({});
-    x.f.Reply("/spin", 200, "{}");  // no player block at all
+    x.f.Reply("/spin", 200, "{" + kSpinResult + "}");  // no player block at all
     EXPECT_TRUE(p4.IsResolved());
     EXPECT_EQ(x.user().gold->value, 7);
 }
@@ -195,12 +199,12 @@ TEST(StateManagerTest, ReportsNotifyOnlyWhenOneIsUnreadAndAbsentChallengesStay) 
     Challenges::ChallengesStateData challenges;
     x.s().challengesStateModel->value = challenges;
     x.f.api->Spin({});
-    x.f.Reply("/spin", 200, R"({"covelReportData":[{"isRead":true},{"isRead":true}]})");
+    x.f.Reply("/spin", 200, R"({"covelReportData":[{"isRead":true},{"isRead":true}],)" + kSpinResult + "}");
     EXPECT_EQ(x.s().covelReportModel->value.size(), 2u);
     EXPECT_EQ(reportNotes, 0);
     EXPECT_TRUE(x.s().challengesStateModel->value.has_value());
     x.f.api->Spin({});
-    x.f.Reply("/spin", 200, R"({"covelReportData":[{"isRead":true},{"isRead":false}]})");
+    x.f.Reply("/spin", 200, R"({"covelReportData":[{"isRead":true},{"isRead":false}],)" + kSpinResult + "}");
     EXPECT_EQ(reportNotes, 1);
 }
 
@@ -217,7 +221,7 @@ TEST(StateManagerTest, UnsubscribedItWritesNothing) {
     Fixture x;
     x.s().Unsubscribe();
     x.f.api->Spin({});
-    x.f.Reply("/spin", 200, WithUser());
+    x.f.Reply("/spin", 200, WithUser(kSpinResult));
     EXPECT_EQ(x.user().gold->value, 7);
     x.s().Subscribe();
 }
