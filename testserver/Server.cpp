@@ -393,7 +393,7 @@ int Server::Start() {
             m.secret = Crypto::RandomBytes(32);
         }
     }
-    WorldConfig config = WorldConfig::Load(m.options.configPath);
+    WorldConfig config = WorldConfig::Load(m.options.configPath, m.options.configPatch);
     std::uint64_t seed = m.options.seed ? *m.options.seed : std::random_device{}();
     m.world = std::make_unique<World>(std::move(config), m.clock, seed);
     m.social = std::make_unique<SocialDirectory>(m.world->Config(),

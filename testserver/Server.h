@@ -21,8 +21,9 @@ public:
         std::string secret;        // empty: TOVU_SERVER_SECRET, else random bytes
         bool testControl = false;  // "/_test/..." routes
         bool debugFunctions = false;
-        std::string bundlesDir;  // asset packs under "/bundles/"
-        std::string configPath;  // a JSON patch over the built-in world data
+        std::string bundlesDir;   // asset packs under "/bundles/"
+        std::string configPath;   // a JSON patch over the built-in world data
+        std::string configPatch;  // JSON text, a patch applied after configPath's (for an embedding game)
         std::optional<std::uint64_t> seed;
         std::string minVersion = "0";     // "version" below this: 403 with Version-Status 2
         std::string latestVersion = "0";  // below this: Version-Status 1

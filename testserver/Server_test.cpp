@@ -163,6 +163,28 @@ TEST_F(PipelineTest, AGameCallBeforeTheFirstLoginIsRefused) {
     EXPECT_EQ(reply.ErrorCode(), 4107);
 }
 
+TEST_F(PipelineTest, AConfigPatchFromTheEmbedderWinsOverTheBuiltInWorld) {
+    StopServer();
+    Server::Options options = DefaultOptions();
+    // Only "none" left to draw: every spin of the patched world is a blank.
+    options.configPatch = R"({"spin": {"weights": {"gold": 0, "big_gold": 0, "spins": 0, "defense": 0,
+                                                 "attack": 0, "loot": 0, "challenge": 0}}})";
+    StartServer(options);
+    Session s = Guest();
+    for (int i = 0; i < 20; ++i) {
+        auto reply = Post("/spin", {{"multiplier", 1}}, s.idToken);
+        ASSERT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body["spinResult"]["type"], "none");
+    }
+
+    StopServer();
+    Server::Options broken = DefaultOptions();
+    broken.configPatch = "[1, 2]";
+    Server refused(broken);
+    EXPECT_THROW(refused.Start(), std::runtime_error);
+    StartServer(DefaultOptions());
+}
+
 TEST_F(PipelineTest, ConcurrentRequestsAreSerialisedTransactions) {
     Session s = Guest();
     Debug(s, {{"functionName", "GetSpins"}, {"spinsAmount", 1000}});

@@ -721,7 +721,7 @@ WorldConfig WorldConfig::FromDocument(const json& document) {
     return c;
 }
 
-WorldConfig WorldConfig::Load(const std::string& path) {
+WorldConfig WorldConfig::Load(const std::string& path, const std::string& patchText) {
     json document = DefaultDocument();
     if (!path.empty()) {
         std::ifstream in(path, std::ios::binary);
@@ -733,6 +733,13 @@ WorldConfig WorldConfig::Load(const std::string& path) {
         json patch = json::parse(text.str(), nullptr, false);
         if (patch.is_discarded() || !patch.is_object()) {
             throw std::runtime_error("config file " + path + " is not a JSON object");
+        }
+        document.merge_patch(patch);
+    }
+    if (!patchText.empty()) {
+        json patch = json::parse(patchText, nullptr, false);
+        if (patch.is_discarded() || !patch.is_object()) {
+            throw std::runtime_error("the config patch is not a JSON object");
         }
         document.merge_patch(patch);
     }

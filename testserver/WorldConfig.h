@@ -188,7 +188,8 @@ struct WorldConfig {
     // Parses a merged document; throws std::runtime_error naming the bad member.
     static WorldConfig FromDocument(const nlohmann::json& document);
     // Defaults patched with the file at path (empty path: defaults only).
-    static WorldConfig Load(const std::string& path);
+    // The built-in world data, patched by the file at `path` and then by `patchText` (either may be empty).
+    static WorldConfig Load(const std::string& path, const std::string& patchText = "");
 
     const CovelInfo& Covel(int index) const { return covels.at(static_cast<std::size_t>(index)); }
     const SocialIdentity* FindIdentity(const std::string& provider, const std::string& id) const;
