@@ -1,12 +1,18 @@
 #include "core/views/ToggledCollectTarget.h"
 
 #include "core/animation/AnimatorExtensions.h"
+#include "core/ui/CollectAnimationTarget.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tovu::UI {
 
 using Core::Animations::AnimatorExtensions;
 using Engine::Promise;
+
+Engine::RectTransform* ToggledCollectTarget::AnimatedTarget() const {
+    auto* marker = gameObject()->GetComponentInChildren<GFX::CollectAnimationTarget>(true);
+    return marker ? marker->gameObject()->rectTransform() : nullptr;
+}
 
 Promise<> ToggledCollectTarget::Show(bool animated) {
     gameObject()->SetActive(true);

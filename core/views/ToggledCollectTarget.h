@@ -6,6 +6,7 @@
 #include "engine/async/Promise.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/RectTransform.h"
 
 namespace Tovu::UI {
 
@@ -26,6 +27,10 @@ public:
     std::string closedState;
     // True while an animated Hide plays.
     bool animating = false;
+
+    // The rectangle transform of the first fly destination marker (GFX::CollectAnimationTarget) on this
+    // object or below it, inactive ones included; null when there is none (or it has a plain transform).
+    Engine::RectTransform* AnimatedTarget() const;
 
     Engine::Promise<> Show(bool animated);
     Engine::Promise<> Hide(bool animated);
