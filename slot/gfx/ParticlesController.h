@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+namespace Tovu::GFX {
+
+// Lets an owner end a looping effect gracefully.
+class ParticlesController : public Engine::Behaviour {
+public:
+    // Switches looping off on every particle system of its object and children (inactive ones too), so each
+    // ends after its current cycle.
+    void StopLoop();
+};
+
+}  // namespace Tovu::GFX

@@ -1,0 +1,32 @@
+#include "slot/gfx/ParticlesController.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/testing/EngineHarness.h"
+
+namespace Tovu::GFX {
+namespace {
+
+TEST(ParticlesControllerTest, StopLoopLetsEverySystemBelowEndAfterItsCycle) {
+    Engine::EngineHarness h;
+    Engine::GameObject* root = Engine::GameObject::Create("Effect", h.scene());
+    auto* own = root->AddComponent<Engine::ParticleSystem>();
+    Engine::GameObject* hidden = Engine::GameObject::Create("Hidden", root->transform());
+    auto* inner = hidden->AddComponent<Engine::ParticleSystem>();
+    hidden->SetActive(false);
+    own->main.duration = 0.5f;
+    own->main.startLifetime = 0.2f;
+    auto* controller = root->AddComponent<ParticlesController>();
+    h.RunFor(1);
+    EXPECT_TRUE(own->isEmitting());
+    controller->StopLoop();
+    EXPECT_FALSE(own->main.loop);
+    EXPECT_FALSE(inner->main.loop);
+    h.RunFor(0.8);
+    EXPECT_FALSE(own->IsAlive(false));
+}
+
+}  // namespace
+}  // namespace Tovu::GFX
