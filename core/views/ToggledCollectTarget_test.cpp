@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/CollectAnimationTarget.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/async/Promise.h"
+#include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/EngineHarness.h"
 
@@ -124,6 +126,21 @@ TEST_F(ToggledCollectTargetTest, WithoutAnAnimatorEverythingResolvesAtOnce) {
     EXPECT_FALSE(target->animating);
     target->SetReceiveAnimation();
     EXPECT_TRUE(h.UnhandledReports().empty());
+}
+
+TEST_F(ToggledCollectTargetTest, TheAnimatedTargetIsTheRectOfTheFirstMarkerBelowItInactiveOnesIncluded) {
+    EXPECT_EQ(target->AnimatedTarget(), nullptr);
+
+    Engine::GameObject* lid = Engine::GameObject::CreateUI("Lid", object->transform());
+    Engine::GameObject* slot = Engine::GameObject::CreateUI("Slot", lid->transform());
+    slot->AddComponent<GFX::CollectAnimationTarget>()->type = "Packs";
+    Engine::GameObject* later = Engine::GameObject::CreateUI("Later", object->transform());
+    later->AddComponent<GFX::CollectAnimationTarget>()->type = "Packs";
+    lid->SetActive(false);
+    EXPECT_EQ(target->AnimatedTarget(), slot->rectTransform());
+
+    Engine::DestroyImmediate(lid);
+    EXPECT_EQ(target->AnimatedTarget(), later->rectTransform());
 }
 
 }  // namespace
