@@ -24,6 +24,7 @@
 #include "slot/anticipation/ReelsAnticipationService.h"
 #include "slot/betmultiplier/BetMultiplierConfig.h"
 #include "slot/haptics/HapticsService.h"
+#include "slot/rewards/RewardsService.h"
 #include "slot/sound/SoundManager.h"
 #include "social/services/BragService.h"
 #include "social/services/ChallengesService.h"
@@ -140,7 +141,7 @@ void Bootstrapper::Initialize() {
     ServiceLocator::Initialize();
     ServiceLocator& locator = *ServiceLocator::Current();
 
-    // The fixed order. The rewards service (after the challenges) joins with the reward views.
+    // The fixed order.
     locator.Register<IConfigService>(LoadConfigService());
     locator.Register<Ftue::FtueConfig>(std::make_shared<Ftue::FtueConfig>());
     locator.Register<Notifications::NotificationsConfig>(
@@ -163,6 +164,7 @@ void Bootstrapper::Initialize() {
     locator.Register<ICollectiblesService>(Collectibles::CollectiblesService::Load());
     locator.Register<ICollectiblesFtueService>(Collectibles::CollectiblesFtueService::Load());
     locator.Register<IChallengesService>(Social::ChallengesService::Load());
+    locator.Register<Rewards::IRewardsService>(Rewards::RewardsService::Load());
     locator.Register<DeepLinkService>(LoadDeepLinkService());
     locator.Register<BonusLinkService>(Social::DeepLinkBonusLinkService::Load());
     locator.Register<Slot::Anticipation::IReelsAnticipationService>(

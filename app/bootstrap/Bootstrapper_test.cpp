@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bootstrap/GameModels.h"
 #include "app/bootstrap/ServicesExtensions.h"
 #include "core/popups/PopupService.h"
 #include "core/services/ServiceLocator.h"
@@ -27,6 +28,8 @@
 #include "slot/anticipation/IReelsAnticipationService.h"
 #include "slot/betmultiplier/IBetMultiplierConfig.h"
 #include "slot/haptics/IHapticsService.h"
+#include "slot/interfaces/IRewardsService.h"
+#include "slot/rewards/RewardsService.h"
 #include "slot/sound/ISoundService.h"
 #include "social/interfaces/BonusLinkService.h"
 #include "social/interfaces/DeepLinkService.h"
@@ -83,6 +86,7 @@ TEST_F(BootstrapperTest, RegistersEveryServiceOnceAndInitialisesThem) {
         {"ICollectiblesService", [&] { return locator.Has<ICollectiblesService>(); }},
         {"ICollectiblesFtueService", [&] { return locator.Has<ICollectiblesFtueService>(); }},
         {"IChallengesService", [&] { return locator.Has<IChallengesService>(); }},
+        {"IRewardsService", [&] { return locator.Has<Rewards::IRewardsService>(); }},
         {"DeepLinkService", [&] { return locator.Has<DeepLinkService>(); }},
         {"BonusLinkService", [&] { return locator.Has<BonusLinkService>(); }},
         {"IReelsAnticipationService",
@@ -101,6 +105,7 @@ TEST_F(BootstrapperTest, RegistersEveryServiceOnceAndInitialisesThem) {
     EXPECT_EQ(ServicesExtensions::PopupService(), ServiceLocator::GetS<IPopupService>());
     EXPECT_EQ(ServicesExtensions::CovelService(), ServiceLocator::GetS<ICovelService>());
     EXPECT_EQ(ServicesExtensions::ConfigService(), ServiceLocator::GetS<IConfigService>());
+    EXPECT_EQ(ServicesExtensions::RewardService(), ServiceLocator::GetS<Rewards::IRewardsService>());
     EXPECT_EQ(SharedAssets::ApiService(), ServicesExtensions::ApiService());
 
     // Initialised at start-up: the deep links listen, the countdowns start empty.
@@ -130,6 +135,17 @@ TEST_F(BootstrapperTest, ServicesShareOneVersionStatusAndOneRestartChannel) {
     auto popups = std::dynamic_pointer_cast<UI::PopupService>(ServiceLocator::GetS<IPopupService>());
     ASSERT_NE(popups, nullptr);
     EXPECT_EQ(popups->restartEvent, users->restartEvent);
+}
+
+TEST_F(BootstrapperTest, TheRewardsServiceIsTheBuiltInAssetOverTheSharedClaimableList) {
+    Bootstrapper::Initialize();
+    auto rewards = std::dynamic_pointer_cast<Rewards::RewardsService>(ServicesExtensions::RewardService());
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_EQ(rewards, Rewards::RewardsService::Load());
+    // The same list the state manager writes.
+    EXPECT_EQ(rewards->claimableRewardsModel,
+              SharedAssets::Model<Rewards::ClaimableRewardsListModel>(GameModels::ClaimableRewardsListModel));
+    EXPECT_EQ(rewards->GetResourcePathFromType("Spins"), "Effects/Fly/Spins");
 }
 
 TEST_F(BootstrapperTest, ASecondCallChangesNothing) {

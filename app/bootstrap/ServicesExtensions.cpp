@@ -20,6 +20,9 @@ std::shared_ptr<Timers::IProgressIndicatorService> ServicesExtensions::Indicator
     const Engine::Object*) {
     return ServiceLocator::GetS<Timers::IProgressIndicatorService>();
 }
+std::shared_ptr<Rewards::IRewardsService> ServicesExtensions::RewardService(const Engine::Object*) {
+    return ServiceLocator::GetS<Rewards::IRewardsService>();
+}
 std::shared_ptr<IPopupService> ServicesExtensions::PopupService(const Engine::Object*) {
     return ServiceLocator::GetS<IPopupService>();
 }

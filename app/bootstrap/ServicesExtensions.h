@@ -12,6 +12,7 @@
 #include "server/config/IConfigService.h"
 #include "server/timers/ICountdownTimerService.h"
 #include "server/timers/IProgressIndicatorService.h"
+#include "slot/interfaces/IRewardsService.h"
 #include "social/interfaces/IChallengesService.h"
 
 namespace Tovu::Services {
@@ -28,13 +29,13 @@ public:
     static std::shared_ptr<API::ApiService> ApiService(const Engine::Object* = nullptr);
     static std::shared_ptr<Timers::IProgressIndicatorService> IndicatorService(
         const Engine::Object* = nullptr);
+    static std::shared_ptr<Rewards::IRewardsService> RewardService(const Engine::Object* = nullptr);
     static std::shared_ptr<IPopupService> PopupService(const Engine::Object* = nullptr);
     static std::shared_ptr<ICollectiblesService> CollectiblesService(const Engine::Object* = nullptr);
     static std::shared_ptr<ICollectiblesFtueService> CollectiblesFtueService(const Engine::Object* = nullptr);
     static std::shared_ptr<Analytics::Services::AnalyticsDispatcher> AnalyticsDispatcher(
         const Engine::Object* = nullptr);
     static std::shared_ptr<IConfigService> ConfigService(const Engine::Object* = nullptr);
-    // The rewards service's shortcut joins with the slot machine.
 };
 
 }  // namespace Tovu::Services

@@ -10,6 +10,7 @@
 #include "core/events/ErrorEventArgs.h"
 #include "core/images/ImageExtensions.h"
 #include "core/logger/TovuLogger.h"
+#include "core/services/IInitializable.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/base/Exception.h"
 #include "engine/net/ImageCache.h"
@@ -108,6 +109,7 @@ void LoadingController::TakeUnsetServicesFromLocator() {
     TakeFromLocatorIfUnset(covelService);
     TakeFromLocatorIfUnset(salesService);
     TakeFromLocatorIfUnset(challengesService);
+    TakeFromLocatorIfUnset(rewardsService);
     TakeFromLocatorIfUnset(countdownTimerService);
 }
 
@@ -493,7 +495,7 @@ void LoadingController::OnLoginSuccess() {
         if (storeManager) {
             storeManager->Init().Catch([](const std::exception_ptr& e) { TovuLogger::Error(e); });
         }
-        // The rewards service's initialisation joins with the slot machine.
+        InitRewardsService();
         SetStepText("Login Success");
         LoadCurrentCovelBundles()
             .Then([self, sequence]() -> Promise<> {
@@ -512,6 +514,13 @@ void LoadingController::OnLoginSuccess() {
             .Done();
     } catch (...) {
         fail(std::current_exception());
+    }
+}
+
+void LoadingController::InitRewardsService() {
+    auto& rewards = Needed(rewardsService, "rewards service");
+    if (auto* initializable = dynamic_cast<Core::ServiceLocator::IInitializable*>(&rewards)) {
+        initializable->Init();
     }
 }
 

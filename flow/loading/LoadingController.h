@@ -28,6 +28,7 @@
 #include "server/user/UserManager.h"
 #include "services/tracking/AppTrackingTransparencyService.h"
 #include "slot/anticipation/IReelsAnticipationService.h"
+#include "slot/interfaces/IRewardsService.h"
 #include "social/interfaces/IChallengesService.h"
 #include "social/interfaces/IReferrerService.h"
 #include "store/interfaces/ISalesService.h"
@@ -37,10 +38,11 @@ namespace Tovu::Loading {
 
 // Carries the process from its bootstrapped services to a running game scene: initialises the network
 // services, resumes the stored sign-in, fetches and applies the remote configuration, shows the login view
-// when nobody is signed in, and once someone is, prepares the store, caches the asset packs of sales, the
-// album and challenges, loads the current covel, loads "GameScene" additively, activates it and unloads the
-// loading scene. Entered again in state Restart it signs in again and repeats everything from the remote
-// configuration on. Progress (0 to 100) and a rotating text tell the player how far it has come.
+// when nobody is signed in, and once someone is, prepares the store and the rewards service, caches the
+// asset packs of sales, the album and challenges, loads the current covel, loads "GameScene" additively,
+// activates it and unloads the loading scene. Entered again in state Restart it signs in again and repeats
+// everything from the remote configuration on. Progress (0 to 100) and a rotating text tell the player how
+// far it has come.
 //
 // A failure of the remote configuration, of applying it or of the asset loader is logged and raised on the
 // error channel with the hint Restart, so the error popup offers a retry instead of leaving a frozen bar.
@@ -83,6 +85,8 @@ public:
     std::shared_ptr<Services::ICovelService> covelService;
     std::shared_ptr<Services::ISalesService> salesService;
     std::shared_ptr<Services::IChallengesService> challengesService;
+    // Initialised after every successful login, before the game scene loads.
+    std::shared_ptr<Rewards::IRewardsService> rewardsService;
     // Only for a restart: without one there are no countdowns to stop.
     std::shared_ptr<Timers::ICountdownTimerService> countdownTimerService;
 
@@ -133,6 +137,7 @@ private:
     void OnLoginCancelled();
     void OnLoginSuccess();
     void OnLoginError(std::exception_ptr failure);
+    void InitRewardsService();
 
     Engine::Promise<> LoadCurrentCovelBundles();
     void CacheSaleBundles();

@@ -80,8 +80,10 @@ TEST_F(LoadingControllerTest, AStoredGuestGoesThroughEveryStepIntoTheGameScene) 
     EXPECT_EQ(debugMessage->value, "Fetch remote configs");
 
     EXPECT_EQ(anticipation->updates, 0) << "the table is refreshed only once the configuration is in";
+    EXPECT_EQ(rewards->inits, 0) << "the rewards service is initialised only once the player is in";
     config->heldFetch->Resolve();
     EXPECT_EQ(anticipation->updates, 1);
+    EXPECT_EQ(rewards->inits, 1);
     EXPECT_EQ(collectibles->loadConfigs, 1);
     EXPECT_EQ(assetLoaderUrls, (std::vector<std::string>{"https://packs.test/list"}));
     EXPECT_EQ(sales->caches, 1);
@@ -137,8 +139,10 @@ TEST_F(LoadingControllerTest, WithNobodySignedInTheLoginViewFollowsOneRealSecond
     EXPECT_EQ(debugMessage->value, "Login Started");
     EXPECT_TRUE(progressView->activeSelf());
     EXPECT_FALSE(LoginViewShown());
+    EXPECT_EQ(rewards->inits, 0);
 
     loginView->LoginSuccess.Raise();
+    EXPECT_EQ(rewards->inits, 1);
     RunFor(2.2);
     Frames(2);
     EXPECT_TRUE(GameSceneLoaded());
@@ -322,6 +326,7 @@ TEST_F(LoadingControllerTest, ServicesTheBuilderLeavesUnsetAreTakenFromTheLocato
     locator.Register<Services::ICovelService>(covel);
     locator.Register<Services::ISalesService>(sales);
     locator.Register<Services::IChallengesService>(challenges);
+    locator.Register<Rewards::IRewardsService>(rewards);
     locator.Register<Timers::ICountdownTimerService>(timers);
     builderSetsServices = false;
     StoreGuest();
@@ -336,11 +341,13 @@ TEST_F(LoadingControllerTest, ServicesTheBuilderLeavesUnsetAreTakenFromTheLocato
     EXPECT_EQ(controller->covelService, covel);
     EXPECT_EQ(controller->salesService, sales);
     EXPECT_EQ(controller->challengesService, challenges);
+    EXPECT_EQ(controller->rewardsService, rewards);
     EXPECT_EQ(controller->countdownTimerService, timers);
     Frames(1);
     RunFor(2.2);
     Frames(2);
     EXPECT_TRUE(GameSceneLoaded());
+    EXPECT_EQ(rewards->inits, 1);
     EXPECT_EQ(config->inits, 1);
     EXPECT_EQ(otherConfig->inits, 0);
     EXPECT_EQ(otherConfig->fetches, 0);
@@ -363,7 +370,7 @@ TEST_F(LoadingControllerTest, WithoutCountdownTimersARestartStillSignsOutAndRelo
 // Each service the sequence calls, missing (the builder set none and the locator has none): the step that
 // needs it fails as a failure of that service would, with a failure naming it, and the sequence goes on as
 // it does after that failure.
-enum class Missing { Config, Referrer, Users, Anticipation, Collectibles, Covel, Sales, Challenges };
+enum class Missing { Config, Referrer, Users, Anticipation, Collectibles, Covel, Rewards, Sales, Challenges };
 
 struct MissingCase {
     const char* name;
@@ -427,6 +434,14 @@ const MissingCase kMissingCases[] = {
      true,
      StepList{"Initialize", "LoginIfNeeded", "OnInitializeDone", "LoadConfigs", "PostConfigsProcess",
               "OnLoginSuccess", "Game scene bundles failed to load"}},
+    {"rewards",
+     Missing::Rewards,
+     "No rewards service is registered",
+     {Handle::None},
+     false,
+     true,
+     StepList{"Initialize", "LoginIfNeeded", "OnInitializeDone", "LoadConfigs", "PostConfigsProcess",
+              "OnLoginSuccess", "Game scene bundles failed to load"}},
     {"sales", Missing::Sales, "No sales service is registered", {}, true, false, kEverySteps},
     {"challenges", Missing::Challenges, "No challenges service is registered", {}, true, false, kEverySteps},
 };
@@ -454,6 +469,9 @@ protected:
                 break;
             case Missing::Covel:
                 covel = nullptr;
+                break;
+            case Missing::Rewards:
+                rewards = nullptr;
                 break;
             case Missing::Sales:
                 sales = nullptr;

@@ -17,6 +17,7 @@
 #include "core/events/ErrorEventArgs.h"
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
+#include "core/services/IInitializable.h"
 #include "core/services/ServiceLocator.h"
 #include "core/testing/TestLogCapture.h"
 #include "core/variables/IntVar.h"
@@ -50,6 +51,7 @@
 #include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
 #include "slot/anticipation/IReelsAnticipationService.h"
+#include "slot/interfaces/IRewardsService.h"
 #include "social/interfaces/IChallengesService.h"
 #include "social/interfaces/IReferrerService.h"
 #include "store/interfaces/ISalesService.h"
@@ -153,6 +155,29 @@ public:
     Engine::Promise<> SwitchToCurrentCovel(bool) override { return Engine::Promise<>::Resolved(); }
     Engine::Promise<> ShowNewCovelRewardsIfNeeded() override { return Engine::Promise<>::Resolved(); }
     void Dispose() override {}
+};
+
+// Counts its initialisations; claims nothing and has no templates.
+class FakeRewardsService final : public Rewards::IRewardsService,
+                                 public Core::ServiceLocator::IInitializable {
+public:
+    int inits = 0;
+    void Init() override { ++inits; }
+    Engine::Promise<Rewards::RewardItemList> ClaimRewards(const std::string&) override {
+        return Engine::Promise<Rewards::RewardItemList>::Rejected(Engine::NotSupportedException("no claims"));
+    }
+    std::string GetClaimToken(const std::string&) const override { return {}; }
+    std::optional<Rewards::RewardItemList> GetRewardsForClaimSource(const std::string&) const override {
+        return std::nullopt;
+    }
+    std::vector<std::string> GetAllClaimedTokens(const std::string&) const override { return {}; }
+    std::optional<Rewards::ClaimableRewards> GetBySource(const std::string&) const override {
+        return std::nullopt;
+    }
+    std::string GetRewardTemplate(const Rewards::RewardItem&, bool) const override { return {}; }
+    std::string GetRewardTemplate(Rewards::RewardTemplateType) const override { return {}; }
+    std::string GetResourcePathFromType(const std::string&) const override { return {}; }
+    void PlayRewardSound(const std::string&) override {}
 };
 
 class FakeTimers final : public Timers::ICountdownTimerService {
@@ -313,6 +338,7 @@ protected:
             c->covelService = covel;
             c->salesService = sales;
             c->challengesService = challenges;
+            c->rewardsService = rewards;
             c->countdownTimerService = timers;
         }
         c->initializeAssetLoader = [this](const std::string& url) {
@@ -378,6 +404,7 @@ protected:
     std::shared_ptr<FakeSalesService> sales = std::make_shared<FakeSalesService>();
     std::shared_ptr<FakeChallengesService> challenges = std::make_shared<FakeChallengesService>();
     std::shared_ptr<FakeCovelService> covel = std::make_shared<FakeCovelService>();
+    std::shared_ptr<FakeRewardsService> rewards = std::make_shared<FakeRewardsService>();
     std::shared_ptr<CountingAnticipation> anticipation = std::make_shared<CountingAnticipation>();
     std::shared_ptr<FakeTimers> timers = std::make_shared<FakeTimers>();
     std::shared_ptr<HeldFacebookClient> facebook = std::make_shared<HeldFacebookClient>();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace Tovu::UI {
+
+// Where a screen element came from while it is lifted onto the rewards layer during a collect animation:
+// its parent and layer before the move. `switched` is true while the element sits on the rewards layer.
+class OriginalParentData : public Engine::Component {
+public:
+    Engine::Ref<Engine::Transform> originalParent;
+    int originalLayer = 0;
+    bool switched = false;
+};
+
+}  // namespace Tovu::UI
