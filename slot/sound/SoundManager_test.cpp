@@ -121,16 +121,39 @@ TEST_F(SoundManagerTest, MusicGoesThroughTheMusicPlayer) {
     EXPECT_EQ(source->clip(), battle);
 }
 
-TEST_F(SoundManagerTest, LoadsTheShippedAssetWithNoEntries) {
+TEST_F(SoundManagerTest, EveryClipOfTheShippedListDecodesAndPlaysById) {
     Engine::AssetDatabase::Shared().SetProvider(
         std::make_shared<Engine::DirectoryResourceProvider>(TOVU_RESOURCES_DIR));
     auto loaded = SoundManager::Load();
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->Count(), 0);
     EXPECT_EQ(SoundManager::Load(), loaded);
-    MakeSfx(1);
-    EXPECT_EQ(loaded->Play("button_click", 1, 1, false, 0), nullptr);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"can't find sound with id button_click"});
+    ASSERT_GT(loaded->Count(), 0);
+    SfxPlayer* player = MakeSfx(1);
+    for (int i = 0; i < loaded->Count(); ++i) {
+        const SoundData& entry = (*loaded)[i];
+        SCOPED_TRACE(entry.id);
+        const auto clip = loaded->GetClip(entry.id);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->length(), 0.f);
+        EXPECT_LT(clip->length(), 5.f);
+        Engine::AudioSource* source = loaded->Play(entry.id, 1, 1, false, 0);
+        ASSERT_EQ(source, At(player->audioSources, 0));
+        EXPECT_EQ(source->clip()->samples(), clip->samples());
+        source->Stop();  // frees the one source for the next entry
+    }
+    EXPECT_TRUE(Errors().empty());
+
+    // The slot's own sounds are all in the list.
+    for (const char* id :
+         {SoundIds::ReelsSpinButton, SoundIds::ReelsSpinning, SoundIds::ReelsSpinningStopV3,
+          SoundIds::ReelsSpinningSlowDown, SoundIds::ReelsBigCoinsWinV2, SoundIds::ReelsSmallCoinsWinV2,
+          SoundIds::ReelsShieldAdded, SoundIds::ReelsFreeSpinsAnimation, SoundIds::CollectSpins}) {
+        EXPECT_NE((*loaded)[id], nullptr) << id;
+    }
+
+    // An id the list does not hold plays nothing and says so.
+    EXPECT_EQ(loaded->Play("not_a_sound", 1, 1, false, 0), nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"can't find sound with id not_a_sound"});
 }
 
 TEST_F(SoundManagerTest, ReadsEntriesFromItsResource) {

@@ -1,0 +1,1214 @@
+#!/usr/bin/env python3
+"""Makes the game's placeholder art and sounds.
+
+    scripts/make-placeholder-art.py [TARGET]      (TARGET defaults to the repository's resources/ folder)
+
+Writes PNG pictures (RGBA) under TARGET/Art/ and WAV clips (16-bit mono, 22050 Hz) under TARGET/Sounds/, at the
+paths the game loads them from. Everything is drawn and synthesised here with the standard library only, and
+the output is the same bytes on every run and every machine: fixed seeds, no timestamps, and the PNG data is
+compressed by the small deflate encoder below instead of the system's zlib (whose output differs between
+builds of the library).
+
+The pictures share one palette and one style: soft top-lit shading, a dark outline, a drop shadow, and short
+labels in the built-in 5x7 pixel font. Real art replaces a placeholder file by file at the same path: put the
+new file in resources/ and drop its line from PICTURES or SOUNDS below, so that the check that resources/
+holds exactly this script's output (scripts/test-placeholder-art.sh) stops comparing it.
+"""
+
+import heapq
+import math
+import os
+import random
+import re
+import struct
+import sys
+import wave
+import zlib
+
+# --------------------------------------------------------------------------------------------------------------
+# Palette
+
+INK = (0x2A, 0x1E, 0x3F)  # outlines, text outlines, shadows
+CREAM_TOP = (0xFF, 0xF6, 0xE0)
+CREAM_BOTTOM = (0xF1, 0xDC, 0xB4)
+GOLD = (0xFF, 0xCB, 0x3A)
+GOLD_DARK = (0xE0, 0x93, 0x1C)
+GOLD_LINE = (0xB8, 0x6E, 0x12)
+GOLD_LIGHT = (0xFF, 0xE7, 0x8A)
+AMBER = (0xFF, 0x9C, 0x2E)
+AMBER_LIGHT = (0xFF, 0xC8, 0x5E)
+CYAN = (0x36, 0xC5, 0xF0)
+CYAN_LIGHT = (0xA6, 0xEC, 0xFF)
+RED = (0xF0, 0x4E, 0x4E)
+RED_DARK = (0xC0, 0x33, 0x3D)
+WOOD = (0xB0, 0x6D, 0x3E)
+GREEN = (0x5C, 0xC8, 0x5A)
+GREEN_DARK = (0x3E, 0x9E, 0x44)
+PURPLE = (0x8C, 0x6C, 0xF2)
+PURPLE_LIGHT = (0xB9, 0xA4, 0xFF)
+PURPLE_DARK = (0x6A, 0x4C, 0xD6)
+PINK = (0xFF, 0x5F, 0xA8)
+PINK_LIGHT = (0xFF, 0xAE, 0xD3)
+WHITE = (0xFF, 0xFF, 0xFF)
+LABEL_BOTTOM = (0xFF, 0xEE, 0xC4)
+NIGHT_TOP = (0x4A, 0x2F, 0x80)
+NIGHT_BOTTOM = (0x1C, 0x15, 0x3E)
+
+TO_LIGHT = (-0.447, -0.894)  # the light comes from the upper left (y grows downwards)
+
+
+def clamp01(v):
+    return 0.0 if v < 0.0 else 1.0 if v > 1.0 else v
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def smin(a, b, k):
+    """A smooth minimum: unions that melt into each other over about k units."""
+    h = clamp01(0.5 + 0.5 * (b - a) / k)
+    return b + (a - b) * h - k * h * (1.0 - h)
+
+
+# --------------------------------------------------------------------------------------------------------------
+# Signed distances (negative inside), in the design units of a shape; y grows downwards.
+
+
+def sd_circle(x, y, cx, cy, r):
+    return math.hypot(x - cx, y - cy) - r
+
+
+def sd_box(x, y, cx, cy, hw, hh, r=0.0):
+    qx = abs(x - cx) - hw + r
+    qy = abs(y - cy) - hh + r
+    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
+
+
+def sd_star(x, y, cx, cy, r, n, m):
+    """A star of n points with outer radius r, one point up; m in [2, n] sets how sharp the points are."""
+    px, py = x - cx, cy - y
+    an = math.pi / n
+    en = math.pi / m
+    acx, acy = math.cos(an), math.sin(an)
+    ecx, ecy = math.cos(en), math.sin(en)
+    bn = math.atan2(px, py) % (2.0 * an) - an
+    length = math.hypot(px, py)
+    px, py = length * math.cos(bn) - r * acx, length * abs(math.sin(bn)) - r * acy
+    t = min(max(-(px * ecx + py * ecy), 0.0), r * acy / ecy)
+    px += ecx * t
+    py += ecy * t
+    d = math.hypot(px, py)
+    return d if px > 0 else -d
+
+
+def sd_trapezoid(x, y, cx, cy, bottom_hw, top_hw, hh):
+    px, py = abs(x - cx), cy - y
+    k1x, k1y = top_hw, hh
+    k2x, k2y = top_hw - bottom_hw, 2.0 * hh
+    cax = px - min(px, bottom_hw if py < 0.0 else top_hw)
+    cay = abs(py) - hh
+    t = clamp01(((k1x - px) * k2x + (k1y - py) * k2y) / (k2x * k2x + k2y * k2y))
+    cbx = px - k1x + k2x * t
+    cby = py - k1y + k2y * t
+    s = -1.0 if (cbx < 0.0 and cay < 0.0) else 1.0
+    return s * math.sqrt(min(cax * cax + cay * cay, cbx * cbx + cby * cby))
+
+
+def sd_polygon(x, y, pts):
+    d = (x - pts[0][0]) ** 2 + (y - pts[0][1]) ** 2
+    s = 1.0
+    j = len(pts) - 1
+    for i in range(len(pts)):
+        vix, viy = pts[i]
+        ex, ey = pts[j][0] - vix, pts[j][1] - viy
+        wx, wy = x - vix, y - viy
+        t = clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey))
+        bx, by = wx - ex * t, wy - ey * t
+        d = min(d, bx * bx + by * by)
+        c1 = y >= viy
+        c2 = y < pts[j][1]
+        c3 = ex * wy > ey * wx
+        if (c1 and c2 and c3) or (not c1 and not c2 and not c3):
+            s = -s
+        j = i
+    return s * math.sqrt(d)
+
+
+def sd_arc(x, y, cx, cy, facing, aperture, ra, rb):
+    """A ring segment of radius ra and half thickness rb, centred on the angle `facing` (radians, counter-
+    clockwise from +x as seen on screen) and spanning `aperture` radians either side, with round ends."""
+    px, py = x - cx, cy - y
+    turn = math.pi / 2 - facing
+    c, s = math.cos(turn), math.sin(turn)
+    px, py = abs(px * c - py * s), px * s + py * c
+    sx, sy = math.sin(aperture), math.cos(aperture)
+    if sy * px > sx * py:
+        return math.hypot(px - sx * ra, py - sy * ra) - rb
+    return abs(math.hypot(px, py) - ra) - rb
+
+
+def rotated(fn, cx, cy, degrees):
+    """fn turned by `degrees` clockwise on screen about (cx, cy)."""
+    a = math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+
+    def turned(x, y):
+        dx, dy = x - cx, y - cy
+        return fn(cx + dx * c + dy * s, cy - dx * s + dy * c)
+
+    return turned
+
+
+# --------------------------------------------------------------------------------------------------------------
+# Canvas: premultiplied RGBA floats, composited "over".
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
+
+    def blend(self, i, colour, alpha):
+        if alpha <= 0.0:
+            return
+        p = self.px[i]
+        keep = 1.0 - alpha
+        p[0] = colour[0] / 255.0 * alpha + p[0] * keep
+        p[1] = colour[1] / 255.0 * alpha + p[1] * keep
+        p[2] = colour[2] / 255.0 * alpha + p[2] * keep
+        p[3] = alpha + p[3] * keep
+
+    def vertical_gradient(self, top, bottom, y0=0, y1=None):
+        y1 = self.h if y1 is None else y1
+        for y in range(y0, y1):
+            c = mix(top, bottom, (y - y0) / max(1, y1 - y0 - 1))
+            for x in range(self.w):
+                self.blend(y * self.w + x, c, 1.0)
+
+    def rgba(self):
+        out = bytearray(self.w * self.h * 4)
+        for i, (r, g, b, a) in enumerate(self.px):
+            if a > 0.0:
+                out[i * 4] = int(clamp01(r / a) * 255.0 + 0.5)
+                out[i * 4 + 1] = int(clamp01(g / a) * 255.0 + 0.5)
+                out[i * 4 + 2] = int(clamp01(b / a) * 255.0 + 0.5)
+                out[i * 4 + 3] = int(clamp01(a) * 255.0 + 0.5)
+        return bytes(out)
+
+
+class Field:
+    """A shape's signed distance in pixels over a box of the canvas; far away (positive) outside the box."""
+
+    FAR = 1.0e6
+
+    def __init__(self, x0, y0, x1, y1):
+        self.x0, self.y0, self.x1, self.y1 = x0, y0, x1, y1
+        self.w = x1 - x0
+        self.d = [Field.FAR] * (self.w * (y1 - y0))
+
+    def at(self, x, y):
+        if self.x0 <= x < self.x1 and self.y0 <= y < self.y1:
+            return self.d[(y - self.y0) * self.w + (x - self.x0)]
+        return Field.FAR
+
+    def gradient(self, x, y):
+        gx = self.at(x + 1, y) - self.at(x - 1, y)
+        gy = self.at(x, y + 1) - self.at(x, y - 1)
+        if abs(gx) > 1.0e5 or abs(gy) > 1.0e5:
+            return 0.0, 0.0
+        n = math.hypot(gx, gy)
+        return (gx / n, gy / n) if n > 1.0e-9 else (0.0, 0.0)
+
+
+class View:
+    """Where design units land on a canvas: pixel = (design - origin) / scale."""
+
+    def __init__(self, canvas, scale=1.0, ox=0.0, oy=0.0):
+        self.canvas, self.scale, self.ox, self.oy = canvas, scale, ox, oy
+
+    def field(self, sdf, bbox, margin):
+        k = self.scale
+        x0 = max(0, int(math.floor((bbox[0] - self.ox) / k - margin)))
+        y0 = max(0, int(math.floor((bbox[1] - self.oy) / k - margin)))
+        x1 = min(self.canvas.w, int(math.ceil((bbox[2] - self.ox) / k + margin)))
+        y1 = min(self.canvas.h, int(math.ceil((bbox[3] - self.oy) / k + margin)))
+        f = Field(x0, y0, max(x0, x1), max(y0, y1))
+        i = 0
+        for py in range(f.y0, f.y1):
+            dy = self.oy + (py + 0.5) * k
+            for px in range(f.x0, f.x1):
+                f.d[i] = sdf(self.ox + (px + 0.5) * k, dy) / k
+                i += 1
+        return f
+
+    def px_box(self, bbox):
+        k = self.scale
+        return ((bbox[0] - self.ox) / k, (bbox[1] - self.oy) / k, (bbox[2] - self.ox) / k, (bbox[3] - self.oy) / k)
+
+
+class Part:
+    """One filled, outlined and shaded region of a figure. `bbox` bounds the shape in design units."""
+
+    def __init__(self, sdf, bbox, colour, line=INK, line_width=7.0, gloss=True, rim=10.0):
+        self.sdf, self.bbox, self.colour, self.line = sdf, bbox, colour, line
+        self.line_width, self.gloss, self.rim = line_width, gloss, rim
+
+
+def draw_figure(view, parts, shadow=(0.0, 7.0), shadow_alpha=0.32, line_scale=None):
+    """Draws parts in order: a soft shadow of all of them, then each part's outline and shaded body."""
+    cv = view.canvas
+    lk = 1.0 / view.scale if line_scale is None else line_scale
+    fields = []
+    for p in parts:
+        lw = p.line_width * lk
+        fields.append(view.field(p.sdf, p.bbox, lw + 4))
+    if shadow is not None:
+        sx, sy = int(round(shadow[0] * lk)), int(round(shadow[1] * lk))
+        soft = 5.0 * lk + 1.0
+        x0 = min(f.x0 for f in fields) + sx
+        y0 = min(f.y0 for f in fields) + sy
+        x1 = max(f.x1 for f in fields) + sx
+        y1 = max(f.y1 for f in fields) + sy
+        for y in range(max(0, y0), min(cv.h, y1)):
+            for x in range(max(0, x0), min(cv.w, x1)):
+                best = Field.FAR
+                for p, f in zip(parts, fields):
+                    v = f.at(x - sx, y - sy) - p.line_width * lk
+                    if v < best:
+                        best = v
+                cv.blend(y * cv.w + x, INK, shadow_alpha * clamp01((soft - best) / (2.0 * soft)))
+    for p, f in zip(parts, fields):
+        lw = p.line_width * lk
+        rim = p.rim * lk
+        bx0, by0, bx1, by1 = view.px_box(p.bbox)
+        height = max(1.0, by1 - by0)
+        gcx, gcy = (bx0 + bx1) / 2.0, by0 + 0.3 * height
+        grx, gry = 0.40 * (bx1 - bx0), 0.26 * height
+        for y in range(f.y0, f.y1):
+            tone = 1.10 - 0.28 * clamp01((y + 0.5 - by0) / height)
+            for x in range(f.x0, f.x1):
+                d = f.d[(y - f.y0) * f.w + (x - f.x0)]
+                if d > lw + 1.0:
+                    continue
+                i = y * cv.w + x
+                if lw > 0.0:
+                    cv.blend(i, p.line, clamp01(lw + 0.5 - d))
+                cover = clamp01(0.5 - d)
+                if cover <= 0.0:
+                    continue
+                nx, ny = f.gradient(x, y)
+                edge = 1.0 - clamp01(-d / rim)
+                light = tone + 0.30 * edge * edge * (nx * TO_LIGHT[0] + ny * TO_LIGHT[1])
+                if light >= 1.0:
+                    c = mix(p.colour, WHITE, min(1.0, light - 1.0) * 0.9)
+                else:
+                    c = mix(INK, p.colour, 0.35 + 0.65 * light)
+                cv.blend(i, c, cover)
+                if p.gloss:
+                    e = (math.hypot((x + 0.5 - gcx) / grx, (y + 0.5 - gcy) / gry) - 1.0) * gry
+                    g = clamp01(0.5 - e / 3.0) * clamp01((-d - rim * 0.6) / 3.0)
+                    cv.blend(i, WHITE, 0.28 * g)
+    return fields
+
+
+# --------------------------------------------------------------------------------------------------------------
+# The 5x7 pixel font (capitals and digits), one string of 7 rows per glyph.
+
+FONT = {
+    "A": ".###.#...##...#######...##...##...#",
+    "B": "####.#...##...#####.#...##...#####.",
+    "C": ".###.#...##....#....#....#...#.###.",
+    "D": "####.#...##...##...##...##...#####.",
+    "E": "######....#....####.#....#....#####",
+    "F": "######....#....####.#....#....#....",
+    "G": ".###.#...##....#.####...##...#.####",
+    "H": "#...##...##...#######...##...##...#",
+    "I": ".###...#....#....#....#....#...###.",
+    "J": "..###...#....#....#....#.#..#..##..",
+    "K": "#...##..#.#.#..##...#.#..#..#.#...#",
+    "L": "#....#....#....#....#....#....#####",
+    "M": "#...###.###.#.##.#.##...##...##...#",
+    "N": "#...###..##.#.##..###...##...##...#",
+    "O": ".###.#...##...##...##...##...#.###.",
+    "P": "####.#...##...#####.#....#....#....",
+    "Q": ".###.#...##...##...##.#.##..#..##.#",
+    "R": "####.#...##...#####.#.#..#..#.#...#",
+    "S": ".#####....#.....###.....#....#####.",
+    "T": "#####..#....#....#....#....#....#..",
+    "U": "#...##...##...##...##...##...#.###.",
+    "V": "#...##...##...##...##...#.#.#...#..",
+    "W": "#...##...##...##.#.##.#.##.#.#.#.#.",
+    "X": "#...##...#.#.#...#...#.#.#...##...#",
+    "Y": "#...##...#.#.#...#....#....#....#..",
+    "Z": "#####....#...#...#...#...#....#####",
+    "0": ".###.#...##..###.#.###..##...#.###.",
+    "1": "..#...##....#....#....#....#...###.",
+    "2": ".###.#...#....#..##..#...#....#####",
+    "3": "####.....#....#.###.....#....#####.",
+    "4": "...#...##..#.#.#..#.#####...#....#.",
+    "5": "######....####.....#....##...#.###.",
+    "6": "..##..#...#....####.#...##...#.###.",
+    "7": "#####....#...#...#...#....#....#...",
+    "8": ".###.#...##...#.###.#...##...#.###.",
+    "9": ".###.#...##...#.####....#...#..##..",
+}
+assert all(len(rows) == 35 for rows in FONT.values())
+
+
+def text_cells(text, scale):
+    """The lit cells of `text` as boxes (x0, y0, x1, y1) in pixels from the text's top left; and its size."""
+    cells = []
+    for n, ch in enumerate(text):
+        rows = FONT[ch]
+        for r in range(7):
+            for c in range(5):
+                if rows[r * 5 + c] == "#":
+                    x = (n * 6 + c) * scale
+                    cells.append((x, r * scale, x + scale, (r + 1) * scale))
+    return cells, ((len(text) * 6 - 1) * scale, 7 * scale)
+
+
+def draw_label(cv, text, cx, top, scale, line_width, fill_top=WHITE, fill_bottom=LABEL_BOTTOM):
+    """`text` centred on cx with its top at `top`: a dark rounded outline, a shadow and a light fill."""
+    cells, (tw, th) = text_cells(text, scale)
+    left = int(round(cx - tw / 2.0))
+    pad = int(math.ceil(line_width)) + 8
+    f = Field(max(0, left - pad), max(0, top - pad), min(cv.w, left + tw + pad), min(cv.h, top + th + pad))
+    reach = line_width + 4.0
+    for x0, y0, x1, y1 in cells:
+        bx0, by0, bx1, by1 = left + x0, top + y0, left + x1, top + y1
+        hw, hh = (bx1 - bx0) / 2.0, (by1 - by0) / 2.0
+        mx, my = bx0 + hw, by0 + hh
+        for y in range(max(f.y0, int(by0 - reach)), min(f.y1, int(by1 + reach) + 1)):
+            for x in range(max(f.x0, int(bx0 - reach)), min(f.x1, int(bx1 + reach) + 1)):
+                d = sd_box(x + 0.5, y + 0.5, mx, my, hw, hh)
+                j = (y - f.y0) * f.w + (x - f.x0)
+                if d < f.d[j]:
+                    f.d[j] = d
+    shadow = int(round(line_width * 0.6))
+    for y in range(f.y0, f.y1):
+        for x in range(f.x0, f.x1):
+            d = f.at(x, y - shadow) - line_width
+            cv.blend(y * cv.w + x, INK, 0.35 * clamp01(0.5 - d / 2.0))
+    for y in range(f.y0, f.y1):
+        c = mix(fill_top, fill_bottom, clamp01((y + 0.5 - top) / th))
+        for x in range(f.x0, f.x1):
+            d = f.d[(y - f.y0) * f.w + (x - f.x0)]
+            i = y * cv.w + x
+            cv.blend(i, INK, clamp01(line_width + 0.5 - d))
+            cv.blend(i, c, clamp01(0.5 - d))
+
+
+# --------------------------------------------------------------------------------------------------------------
+# The figures, in the design units of a 256 x 256 reel tile (the figure sits above the tile's label).
+
+
+def coin_parts():
+    return [
+        Part(lambda x, y: sd_circle(x, y, 128, 112, 80), (48, 32, 208, 192), GOLD_DARK, gloss=False),
+        Part(lambda x, y: sd_circle(x, y, 128, 102, 80), (48, 22, 208, 182), GOLD),
+        Part(lambda x, y: sd_circle(x, y, 128, 102, 58), (70, 44, 186, 160), GOLD_DARK, GOLD_LINE, 3.0, False, 14),
+        Part(lambda x, y: sd_star(x, y, 128, 104, 36, 5, 2.6) - 3, (86, 62, 170, 146), GOLD_LIGHT, GOLD_LINE, 3.0,
+             False, 8),
+    ]
+
+
+def ingot_parts():
+    parts = []
+    for cx, cy in ((84, 150), (172, 150), (128, 96)):
+        parts.append(Part(lambda x, y, cx=cx, cy=cy: sd_trapezoid(x, y, cx, cy, 46, 30, 22) - 5,
+                          (cx - 52, cy - 28, cx + 52, cy + 28), AMBER))
+        parts.append(Part(lambda x, y, cx=cx, cy=cy: sd_trapezoid(x, y, cx, cy - 8, 26, 18, 8) - 3,
+                          (cx - 30, cy - 20, cx + 30, cy + 4), AMBER_LIGHT, GOLD_LINE, 3.0, False, 6))
+    for cx, cy, r in ((206, 62, 20), (52, 84, 14), (170, 40, 10)):
+        parts.append(Part(lambda x, y, cx=cx, cy=cy, r=r: sd_star(x, y, cx, cy, r, 4, 3.2) - 1,
+                          (cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2), WHITE, INK, 4.0, False, 4))
+    return parts
+
+
+def spin_parts():
+    cx, cy, ra, rb = 128, 104, 60, 14
+
+    def arrow(end):
+        ex, ey = cx + ra * math.cos(end), cy - ra * math.sin(end)
+        nx, ny = math.cos(end), -math.sin(end)  # outwards, on screen
+        tx, ty = math.sin(end), math.cos(end)  # clockwise along the ring, on screen
+        pts = [(ex + nx * 27 - tx * 8, ey + ny * 27 - ty * 8), (ex + tx * 34, ey + ty * 34),
+               (ex - nx * 27 - tx * 8, ey - ny * 27 - ty * 8)]
+        return lambda x, y: sd_polygon(x, y, pts) - 4
+
+    def ring(facing):
+        end = facing - math.radians(62)
+        arc = lambda x, y: sd_arc(x, y, cx, cy, facing, math.radians(62), ra, rb)
+        head = arrow(end)
+        return lambda x, y: min(arc(x, y), head(x, y))
+
+    box = (cx - ra - 40, cy - ra - 40, cx + ra + 40, cy + ra + 40)
+    return [
+        Part(ring(math.radians(90 + 30)), box, CYAN),
+        Part(ring(math.radians(270 + 30)), box, CYAN),
+        Part(lambda x, y: sd_circle(x, y, cx, cy, 24), (cx - 26, cy - 26, cx + 26, cy + 26), CYAN_LIGHT, INK, 6.0),
+    ]
+
+
+def hammer_parts():
+    turn = -32
+
+    def part(sdf):
+        return rotated(sdf, 128, 114, turn)
+
+    return [
+        Part(part(lambda x, y: sd_box(x, y, 128, 138, 14, 62, 10)), (60, 44, 200, 214), WOOD),
+        Part(part(lambda x, y: sd_box(x, y, 128, 70, 64, 30, 14)), (40, 14, 218, 154), RED),
+        Part(part(lambda x, y: sd_box(x, y, 128, 70, 15, 34, 6)), (80, 18, 176, 124), RED_DARK, INK, 5.0, False, 6),
+    ]
+
+
+def bag_parts():
+    def bag(x, y):
+        body = sd_circle(x, y, 128, 122, 62)
+        neck = sd_trapezoid(x, y, 128, 66, 22, 44, 20) - 4
+        return smin(body, neck, 16.0)
+
+    return [
+        Part(bag, (62, 38, 194, 188), GREEN),
+        Part(lambda x, y: sd_box(x, y, 128, 84, 32, 8, 8), (92, 74, 164, 94), GOLD, INK, 5.0, False, 6),
+        Part(lambda x, y: sd_circle(x, y, 128, 132, 26), (100, 104, 156, 160), GOLD, GOLD_LINE, 4.0, True, 8),
+        Part(lambda x, y: sd_box(x, y, 128, 132, 5, 14, 3), (120, 116, 136, 148), GOLD_DARK, GOLD_LINE, 2.0, False,
+             3),
+    ]
+
+
+def shield_sdf(x, y, grow=0.0):
+    left = sd_circle(x, y, 88, 78, 110)
+    right = sd_circle(x, y, 168, 78, 110)
+    top = sd_circle(x, y, 128, 420, 386)
+    return max(left, right, top) - 6 - grow
+
+
+def shield_parts():
+    return [
+        Part(shield_sdf, (56, 28, 200, 190), PURPLE),
+        Part(lambda x, y: shield_sdf(x, y, -20), (76, 48, 180, 170), PURPLE_LIGHT, PURPLE_DARK, 3.0, True, 10),
+        Part(lambda x, y: max(shield_sdf(x, y, -20), abs(x - 128) - 14), (110, 48, 146, 170), PURPLE_DARK,
+             PURPLE_DARK, 0.0, False, 6),
+    ]
+
+
+def star_parts():
+    return [
+        Part(lambda x, y: sd_star(x, y, 128, 110, 92, 5, 2.4) - 8, (30, 10, 226, 200), PINK),
+        Part(lambda x, y: sd_star(x, y, 128, 114, 42, 5, 2.4) - 4, (80, 66, 176, 160), PINK_LIGHT, INK, 4.0, False,
+             8),
+    ]
+
+
+SYMBOLS = [  # (symbol, figure, label); the first six in the order of the base reel strip
+    ("gold", coin_parts, "GOLD"),
+    ("big_gold", ingot_parts, "BIG"),
+    ("spins", spin_parts, "SPIN"),
+    ("attack", hammer_parts, "ATK"),
+    ("loot", bag_parts, "LOOT"),
+    ("defense", shield_parts, "DEF"),
+    ("challenge", star_parts, "CHAL"),
+]
+TILE = 256
+
+
+_tiles = {}
+
+
+def symbol_tile(figure, label):
+    if label in _tiles:
+        return _tiles[label]
+    cv = Canvas(TILE, TILE)
+    cv.vertical_gradient(CREAM_TOP, CREAM_BOTTOM)
+    draw_figure(View(cv), figure())
+    draw_label(cv, label, TILE / 2, 190, 7, 4.5)
+    _tiles[label] = cv
+    return cv
+
+
+def extent(parts, step=2):
+    """The box the parts actually fill (their bboxes may be loose), in design units."""
+    xs, ys = [], []
+    for p in parts:
+        bx0, by0, bx1, by1 = p.bbox
+        for y in range(int(by0), int(by1) + 1, step):
+            for x in range(int(bx0), int(bx1) + 1, step):
+                if p.sdf(x, y) < 0:
+                    xs.append(x)
+                    ys.append(y)
+    return min(xs) - step, min(ys) - step, max(xs) + step, max(ys) + step
+
+
+def icon(figure, size=128):
+    """A figure on its own, fitted into size x size with room for its outline and shadow."""
+    parts = figure()
+    x0, y0, x1, y1 = extent(parts)
+    span = max(x1 - x0, y1 - y0)
+    scale = span / (size - 18.0)
+    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    cv = Canvas(size, size)
+    view = View(cv, scale, cx - (size / 2.0) * scale, cy - (size / 2.0 - 2.0) * scale)
+    draw_figure(view, parts, shadow=(0.0, 4.0), line_scale=0.55)
+    return cv
+
+
+def strip_blur():
+    """The six base symbols top to bottom, smeared vertically as they look while the reel spins. The smear
+    wraps around, so the strip scrolls seamlessly."""
+    tiles = [symbol_tile(fig, label).rgba() for _, fig, label in SYMBOLS[:6]]
+    data = b"".join(tiles)
+    w, h = TILE, TILE * 6
+    stride = w * 4
+    rows = [list(data[y * stride:(y + 1) * stride]) for y in range(h)]
+    reach = 22  # rows either side; the smear is a box of 2 * reach + 1 rows
+    n = 2 * reach + 1
+    acc = [0] * stride
+    for k in range(-reach, reach + 1):
+        acc = [a + b for a, b in zip(acc, rows[k % h])]
+    out = bytearray()
+    for y in range(h):
+        out += bytes((a + n // 2) // n for a in acc)
+        add, drop = rows[(y + reach + 1) % h], rows[(y - reach) % h]
+        acc = [a + b - c for a, b, c in zip(acc, add, drop)]
+    return w, h, bytes(out)
+
+
+def frame():
+    """The slot frame: a golden band around a transparent window, 9-slice friendly with a border of
+    FRAME_BORDER pixels on every side: the rivets, the rounded turns and the window's corners all lie in the
+    corners, and along the edges only the soft top-to-bottom light changes."""
+    s = 256
+    b = FRAME_BORDER
+    cv = Canvas(s, s)
+    view = View(cv)
+
+    def band(x, y):
+        outer = sd_box(x, y, s / 2, s / 2, s / 2 - 6, s / 2 - 6, 34)
+        inner = sd_box(x, y, s / 2, s / 2, s / 2 - 44, s / 2 - 44, 10)
+        return max(outer, -inner)
+
+    def groove(x, y):
+        return abs(sd_box(x, y, s / 2, s / 2, s / 2 - 24, s / 2 - 24, 22)) - 1.5
+
+    # The window's inner shadow falls on what is drawn behind the frame; it ends inside the border.
+    for y in range(s):
+        for x in range(s):
+            d = -sd_box(x + 0.5, y + 0.5, s / 2, s / 2, s / 2 - 44, s / 2 - 44, 10)
+            if d > 0:
+                cv.blend(y * s + x, INK, 0.45 * (1.0 - clamp01(d / (b - 54.0))) ** 2)
+    whole = (0, 0, s, s)
+    fields = draw_figure(view, [Part(band, whole, GOLD, INK, 5.0, False, 14)], shadow=None)
+    f = fields[0]
+    for y in range(s):
+        for x in range(s):
+            if f.at(x, y) < -3:
+                cv.blend(y * s + x, GOLD_LINE, 0.8 * clamp01(0.5 - groove(x + 0.5, y + 0.5)))
+    rivets = []
+    for rx, ry in ((22, 22), (s - 22, 22), (22, s - 22), (s - 22, s - 22)):
+        rivets.append(Part(lambda x, y, rx=rx, ry=ry: sd_circle(x, y, rx, ry, 8), (rx - 9, ry - 9, rx + 9, ry + 9),
+                           GOLD_LIGHT, GOLD_LINE, 3.0, True, 5))
+    draw_figure(view, rivets, shadow=(0.0, 2.0), shadow_alpha=0.3)
+    return cv
+
+
+FRAME_BORDER = 64  # the frame's 9-slice border in pixels, the same on all four sides
+
+
+def background():
+    """The slot screen's backdrop: a night-purple gradient with broad rays from behind the reels and a soft
+    banded glow. Flat areas and a vertical gradient only, so it compresses to little."""
+    w, h = 384, 768
+    cv = Canvas(w, h)
+    cv.vertical_gradient(NIGHT_TOP, NIGHT_BOTTOM)
+    cx, cy = w / 2.0, h * 0.38
+    rays = 18
+    for y in range(h):
+        for x in range(w):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            a = (math.atan2(dy, dx) / (2.0 * math.pi) * rays) % 1.0
+            dist = math.hypot(dx, dy)
+            edge = min(a, 0.5 - a) if a < 0.5 else -min(a - 0.5, 1.0 - a)
+            cover = clamp01(0.5 + edge * 2.0 * math.pi * dist / rays)
+            i = y * w + x
+            cv.blend(i, WHITE, 0.045 * cover)
+            for r, alpha in ((230.0, 0.05), (170.0, 0.06), (115.0, 0.07)):
+                cv.blend(i, (0xC9, 0xB0, 0xFF), alpha * clamp01(0.5 - (dist - r)))
+    return cv
+
+
+def button(w, h, colour, label, scale):
+    cv = Canvas(w, h)
+    view = View(cv)
+    r = h / 2 - 14
+    parts = [
+        Part(lambda x, y: sd_box(x, y, w / 2, h / 2 + 4, w / 2 - 14, r, r), (0, 0, w, h), mix(INK, colour, 0.6),
+             INK, 6.0, False),
+        Part(lambda x, y: sd_box(x, y, w / 2, h / 2 - 4, w / 2 - 14, r, r), (0, 0, w, h - 8), colour, INK, 6.0),
+    ]
+    draw_figure(view, parts, shadow=(0.0, 5.0))
+    _, (_, th) = text_cells(label, scale)
+    draw_label(cv, label, w / 2, int(h / 2 - 4 - th / 2), scale, 5.0)
+    return cv
+
+
+# --------------------------------------------------------------------------------------------------------------
+# PNG, with a deflate encoder of its own: rows filtered with "Sub", then runs of one byte and stretches equal to
+# the row above coded as matches, then dynamic Huffman codes. Plain, fast enough, and the same bytes wherever it
+# runs.
+
+LENGTH_BASE = [3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163,
+               195, 227, 258]
+LENGTH_EXTRA = [0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0]
+DIST_BASE = [1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073,
+             4097, 6145, 8193, 12289, 16385, 24577]
+DIST_EXTRA = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13]
+CL_ORDER = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15]
+
+
+def code_index(base, value):
+    i = 0
+    while i + 1 < len(base) and base[i + 1] <= value:
+        i += 1
+    return i
+
+
+def huffman_lengths(freqs, limit):
+    """Code lengths of at most `limit` bits for symbol frequencies (ties broken by symbol, so stable)."""
+    used = [s for s, f in enumerate(freqs) if f > 0]
+    lengths = [0] * len(freqs)
+    if not used:
+        return lengths
+    if len(used) == 1:
+        lengths[used[0]] = 1
+        return lengths
+    scaled = list(freqs)
+    while True:
+        nodes = [(scaled[s], s, None, None) for s in used]
+        order = len(freqs)
+        heap = [(f, s, i) for i, (f, s, _, _) in enumerate(nodes)]
+        heapq.heapify(heap)
+        children = {}
+        while len(heap) > 1:
+            f1, _, a = heapq.heappop(heap)
+            f2, _, b = heapq.heappop(heap)
+            nodes.append((f1 + f2, order, a, b))
+            children[len(nodes) - 1] = (a, b)
+            heapq.heappush(heap, (f1 + f2, order, len(nodes) - 1))
+            order += 1
+        depth = {heap[0][2]: 0}
+        stack = [heap[0][2]]
+        while stack:
+            n = stack.pop()
+            if n in children:
+                for c in children[n]:
+                    depth[c] = depth[n] + 1
+                    stack.append(c)
+        if max(depth[i] for i in range(len(used))) <= limit:
+            for i, s in enumerate(used):
+                lengths[s] = depth[i]
+            return lengths
+        scaled = [(f + 1) // 2 if f > 0 else 0 for f in scaled]
+
+
+def canonical_codes(lengths):
+    """Bit strings (in stream order) of the canonical code of these lengths."""
+    max_len = max(lengths) if lengths else 0
+    count = [0] * (max_len + 1)
+    for n in lengths:
+        if n:
+            count[n] += 1
+    code, nxt = 0, [0] * (max_len + 2)
+    for bits in range(1, max_len + 1):
+        code = (code + count[bits - 1]) << 1 if bits > 1 else 0
+        nxt[bits] = code
+    codes = [""] * len(lengths)
+    for s, n in enumerate(lengths):
+        if n:
+            codes[s] = format(nxt[n], "0%db" % n)
+            nxt[n] += 1
+    return codes
+
+
+def at_least_two(freqs):
+    for s in range(len(freqs)):
+        if sum(1 for f in freqs if f) >= 2:
+            return
+        freqs[s] = max(freqs[s], 1)
+
+
+def bits(value, count):
+    """`value` as `count` bits in stream order (least significant first)."""
+    return format(value, "0%db" % count)[::-1] if count else ""
+
+
+def tokenise(data, stride):
+    """Literal byte strings and (length, distance) matches for the filtered image rows in `data`."""
+    tokens = []
+    run = re.compile(rb"(.)\1{4,}", re.S)
+    chunk = 32
+    literal_start = 0
+    pos = 0
+    n = len(data)
+
+    def literals(upto):
+        if upto > literal_start:
+            tokens.append(data[literal_start:upto])
+
+    def matches(length, distance):
+        while length >= 3:
+            take = min(258, length)
+            if 0 < length - take < 3:
+                take -= 3
+            tokens.append((take, distance))
+            length -= take
+        return length
+
+    while pos < n:
+        row_end = min(n, pos - pos % stride + stride) if stride else n
+        # Stretches equal to the row above, in whole chunks.
+        if pos >= stride and data[pos:pos + chunk] == data[pos - stride:pos - stride + chunk] and \
+                pos + chunk <= row_end:
+            end = pos + chunk
+            while end + chunk <= row_end and data[end:end + chunk] == data[end - stride:end - stride + chunk]:
+                end += chunk
+            literals(pos)
+            rest = matches(end - pos, stride)
+            literal_start = end - rest
+            pos = end
+            continue
+        seg_end = min(row_end, pos + chunk)
+        m = run.search(data, pos, seg_end + 258)
+        if m is not None and m.start() < seg_end:
+            # A run of one byte: its first byte is a literal, the rest a match at distance 1.
+            start, end = m.start(), m.end()
+            literals(start + 1)
+            rest = matches(end - start - 1, 1)
+            literal_start = end - rest
+            pos = end
+            continue
+        pos = seg_end
+    literals(n)
+    return tokens
+
+
+def deflate(data, stride):
+    tokens = tokenise(data, stride)
+    lit_freq = [0] * 286
+    dist_freq = [0] * 30
+    for t in tokens:
+        if isinstance(t, bytes):
+            for b in t:
+                lit_freq[b] += 1
+        else:
+            lit_freq[257 + code_index(LENGTH_BASE, t[0])] += 1
+            dist_freq[code_index(DIST_BASE, t[1])] += 1
+    lit_freq[256] = 1
+    # Every alphabet gets at least two codes: inflaters refuse a code with a single one of more than one bit.
+    at_least_two(lit_freq)
+    at_least_two(dist_freq)
+    lit_len = huffman_lengths(lit_freq, 15)
+    dist_len = huffman_lengths(dist_freq, 15)
+    lit_code = canonical_codes(lit_len)
+    dist_code = canonical_codes(dist_len)
+    hlit = max(257, max(i for i, n in enumerate(lit_len) if n) + 1)
+    hdist = max(1, max(i for i, n in enumerate(dist_len) if n) + 1)
+
+    # The code lengths, run-length coded.
+    seq = lit_len[:hlit] + dist_len[:hdist]
+    cl_tokens = []
+    i = 0
+    while i < len(seq):
+        v = seq[i]
+        j = i
+        while j < len(seq) and seq[j] == v:
+            j += 1
+        count = j - i
+        if v == 0:
+            while count >= 11:
+                take = min(138, count)
+                cl_tokens.append((18, take - 11, 7))
+                count -= take
+            if count >= 3:
+                cl_tokens.append((17, count - 3, 3))
+                count = 0
+        else:
+            cl_tokens.append((v, 0, 0))
+            count -= 1
+            while count >= 3:
+                take = min(6, count)
+                cl_tokens.append((16, take - 3, 2))
+                count -= take
+        for _ in range(count):
+            cl_tokens.append((v, 0, 0))
+        i = j
+    cl_freq = [0] * 19
+    for sym, _, _ in cl_tokens:
+        cl_freq[sym] += 1
+    at_least_two(cl_freq)
+    cl_len = huffman_lengths(cl_freq, 7)
+    cl_code = canonical_codes(cl_len)
+    hclen = 4
+    for k in range(19):
+        if cl_len[CL_ORDER[k]]:
+            hclen = max(hclen, k + 1)
+
+    out = ["1", bits(2, 2), bits(hlit - 257, 5), bits(hdist - 1, 5), bits(hclen - 4, 4)]
+    out += [bits(cl_len[CL_ORDER[k]], 3) for k in range(hclen)]
+    out += [cl_code[sym] + bits(extra, nbits) for sym, extra, nbits in cl_tokens]
+    length_code = {}
+    distance_code = {}
+    for t in tokens:
+        if isinstance(t, bytes):
+            out.append("".join(map(lit_code.__getitem__, t)))
+            continue
+        length, distance = t
+        if length not in length_code:
+            k = code_index(LENGTH_BASE, length)
+            length_code[length] = lit_code[257 + k] + bits(length - LENGTH_BASE[k], LENGTH_EXTRA[k])
+        if distance not in distance_code:
+            k = code_index(DIST_BASE, distance)
+            distance_code[distance] = dist_code[k] + bits(distance - DIST_BASE[k], DIST_EXTRA[k])
+        out.append(length_code[length] + distance_code[distance])
+    out.append(lit_code[256])
+    stream = "".join(out)
+    stream += "0" * (-len(stream) % 8)
+    body = int(stream[::-1], 2).to_bytes(len(stream) // 8, "little")
+    return b"\x78\xda" + body + struct.pack(">I", zlib.adler32(data))
+
+
+def png(w, h, rgba):
+    stride = w * 4
+    rows = []
+    for y in range(h):
+        row = rgba[y * stride:(y + 1) * stride]
+        left = b"\0\0\0\0" + row[:-4]
+        rows.append(b"\x01" + bytes((a - b) & 0xFF for a, b in zip(row, left)))
+    raw = b"".join(rows)
+    packed = deflate(raw, stride + 1)
+    assert zlib.decompress(packed) == raw
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    header = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", packed) + chunk(b"IEND", b"")
+
+
+# --------------------------------------------------------------------------------------------------------------
+# Sounds
+
+RATE = 22050
+PEAK = 0.89
+
+
+def silence(seconds):
+    return [0.0] * int(round(seconds * RATE))
+
+
+def add(buf, start, samples):
+    """Mixes `samples` into `buf` from sample `start`, growing it when needed."""
+    end = start + len(samples)
+    if end > len(buf):
+        buf.extend([0.0] * (end - len(buf)))
+    for i, v in enumerate(samples):
+        buf[start + i] += v
+
+
+def bell(freq, seconds, amp=1.0, partials=((1.0, 1.0, 1.0), (2.0, 0.5, 1.6), (3.01, 0.25, 2.4),
+                                               (4.2, 0.12, 3.2))):
+    """A struck tone: partials (ratio, level, faster decay) dying away exponentially."""
+    n = int(seconds * RATE)
+    out = [0.0] * n
+    for ratio, level, speed in partials:
+        f = freq * ratio
+        if f >= 0.4 * RATE:
+            continue  # well below the Nyquist frequency, so that nothing sounds brittle
+        w = 2.0 * math.pi * f / RATE
+        decay = speed * 6.0 / seconds / RATE
+        for i in range(n):
+            out[i] += amp * level * math.sin(w * i) * math.exp(-decay * i)
+    attack = int(0.002 * RATE)
+    for i in range(min(attack, n)):
+        out[i] *= i / attack
+    return out
+
+
+def coin_ping(freq, seconds=0.28, amp=1.0):
+    """A small metallic clink: inharmonic partials that die fast."""
+    return bell(freq, seconds, amp, ((1.0, 1.0, 1.0), (2.32, 0.6, 1.5), (4.25, 0.35, 2.2), (6.63, 0.2, 3.0)))
+
+
+def sweep(f0, f1, seconds, amp=1.0, shape=lambda t: math.sin(math.pi * t), harmonics=((1, 1.0),)):
+    n = int(seconds * RATE)
+    out = [0.0] * n
+    phase = 0.0
+    for i in range(n):
+        t = i / n
+        f = f0 * (f1 / f0) ** t
+        phase += 2.0 * math.pi * f / RATE
+        v = sum(level * math.sin(k * phase) for k, level in harmonics)
+        out[i] = amp * v * shape(t)
+    return out
+
+
+def noise_burst(seconds, rng, amp=1.0, smooth=0.5, shape=lambda t: (1.0 - t) ** 3):
+    n = int(seconds * RATE)
+    out = [0.0] * n
+    low = 0.0
+    for i in range(n):
+        low += (rng.uniform(-1.0, 1.0) - low) * smooth
+        out[i] = amp * low * shape(i / n)
+    return out
+
+
+def finish(buf, fade_in=0.003, fade_out=0.015):
+    """With short fades so that nothing clicks, then normalised to the common peak."""
+    buf = list(buf)
+    a, b = int(fade_in * RATE), int(fade_out * RATE)
+    for i in range(min(a, len(buf))):
+        buf[i] *= i / a
+    for i in range(min(b, len(buf))):
+        buf[len(buf) - 1 - i] *= i / b
+    peak = max(abs(v) for v in buf) or 1.0
+    return [v * PEAK / peak for v in buf]
+
+
+NOTE = {name: 440.0 * 2 ** ((k - 9) / 12.0) for k, name in enumerate(
+    ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"])}
+
+
+def note(name, octave):
+    return NOTE[name] * 2 ** (octave - 4)
+
+
+def snd_spin_button():
+    rng = random.Random(101)
+    buf = silence(0.22)
+    add(buf, 0, noise_burst(0.012, rng, 0.8, 0.6))
+    add(buf, 0, sweep(520, 1180, 0.09, 0.7, lambda t: (1 - t) ** 1.5, ((1, 1.0), (2, 0.25))))
+    add(buf, int(0.05 * RATE), bell(note("G", 5), 0.16, 0.35))
+    return finish(buf)
+
+
+def snd_spinning():
+    """A seamless loop: symbol ticks at an even rate over filtered noise and a low hum, every part of it
+    periodic in the loop's length."""
+    rng = random.Random(202)
+    n = int(0.8 * RATE)  # 17640 samples; 12 ticks of 1470
+    buf = [0.0] * n
+    ticks = 12
+    gap = n // ticks
+    for k in range(ticks):
+        f = 1750.0 if k % 2 == 0 else 1560.0
+        tick = bell(f, 0.05, 0.55, ((1.0, 1.0, 1.0), (2.6, 0.4, 2.0)))
+        start = k * gap + gap // 2  # the loop's seam falls between two ticks
+        for i, v in enumerate(tick):
+            buf[(start + i) % n] += v
+        click = noise_burst(0.006, rng, 0.35, 0.7)
+        for i, v in enumerate(click):
+            buf[(start + i) % n] += v
+    # Noise filtered round the loop twice, keeping the second round: its end runs into its start.
+    white = [rng.uniform(-1.0, 1.0) for _ in range(n)]
+    hiss = [0.0] * n
+    low = 0.0
+    for _ in range(2):
+        for i in range(n):
+            low += (white[i] - low) * 0.08
+            hiss[i] = low
+    for i in range(n):
+        pulse = 0.6 + 0.4 * math.cos(2.0 * math.pi * ticks * i / n)
+        hum = math.sin(2.0 * math.pi * 110.0 * i / RATE) + 0.4 * math.sin(2.0 * math.pi * 165.0 * i / RATE)
+        buf[i] += 0.9 * hiss[i] * pulse + 0.05 * hum
+    peak = max(abs(v) for v in buf)
+    return [v * 0.6 / peak for v in buf]  # a bed under the other sounds: quieter than the common peak
+
+
+def snd_stop():
+    rng = random.Random(303)
+    buf = silence(0.3)
+    add(buf, 0, sweep(190, 70, 0.22, 1.0, lambda t: (1 - t) ** 2))
+    add(buf, 0, noise_burst(0.03, rng, 0.6, 0.35))
+    add(buf, 0, bell(1320, 0.08, 0.25, ((1.0, 1.0, 1.0), (2.7, 0.3, 2.0))))
+    return finish(buf)
+
+
+def snd_slow_down():
+    rng = random.Random(404)
+    buf = silence(1.3)
+    t, gap, f = 0.0, 0.06, 1750.0
+    while t < 1.15:
+        add(buf, int(t * RATE), bell(f, 0.05, 0.5, ((1.0, 1.0, 1.0), (2.6, 0.4, 2.0))))
+        add(buf, int(t * RATE), noise_burst(0.006, rng, 0.3, 0.7))
+        t += gap
+        gap *= 1.12
+        f *= 0.975
+    add(buf, 0, sweep(420, 160, 1.25, 0.12, lambda t: (1 - t)))
+    return finish(buf)
+
+
+def snd_big_win():
+    rng = random.Random(505)
+    buf = silence(2.2)
+    melody = [("C", 5), ("E", 5), ("G", 5), ("C", 6), ("E", 6), ("G", 6)]
+    for k, (name, octave) in enumerate(melody):
+        add(buf, int(k * 0.09 * RATE), bell(note(name, octave), 0.9, 0.55))
+    for name, octave in (("C", 6), ("E", 6), ("G", 6), ("C", 7)):
+        add(buf, int(0.6 * RATE), bell(note(name, octave), 1.5, 0.35))
+    for k in range(26):
+        at = 0.15 + rng.uniform(0.0, 1.6)
+        add(buf, int(at * RATE), coin_ping(rng.uniform(2600.0, 4200.0), 0.22, rng.uniform(0.15, 0.3)))
+    return finish(buf, fade_out=0.05)
+
+
+def snd_small_win():
+    rng = random.Random(606)
+    buf = silence(0.8)
+    for k, (name, octave) in enumerate((("E", 6), ("G", 6), ("C", 7))):
+        add(buf, int(k * 0.07 * RATE), bell(note(name, octave), 0.6, 0.5))
+    for k in range(6):
+        add(buf, int((0.05 + k * 0.07 + rng.uniform(0.0, 0.03)) * RATE),
+            coin_ping(rng.uniform(2800.0, 3800.0), 0.2, 0.25))
+    return finish(buf, fade_out=0.04)
+
+
+def snd_shield_added():
+    buf = silence(0.9)
+    vib = lambda t: math.sin(math.pi * min(1.0, t * 1.4)) * (1 - t) ** 0.5
+    add(buf, 0, sweep(330, 660, 0.5, 0.45, vib, ((1, 1.0), (2, 0.3), (3, 0.12))))
+    add(buf, int(0.18 * RATE), bell(note("E", 5), 0.7, 0.5, ((1.0, 1.0, 1.0), (2.0, 0.6, 1.3), (3.0, 0.4, 1.8),
+                                                           (5.04, 0.2, 2.6))))
+    add(buf, int(0.26 * RATE), bell(note("B", 5), 0.6, 0.35))
+    return finish(buf, fade_out=0.04)
+
+
+def snd_free_spins():
+    buf = silence(1.6)
+    scale = [("C", 5), ("D", 5), ("E", 5), ("G", 5), ("A", 5), ("C", 6), ("D", 6), ("E", 6), ("G", 6), ("A", 6),
+             ("C", 7)]
+    for k, (name, octave) in enumerate(scale):
+        add(buf, int(k * 0.065 * RATE), bell(note(name, octave), 0.7, 0.45))
+    add(buf, int(0.72 * RATE), bell(note("C", 6), 0.85, 0.4))
+    add(buf, int(0.72 * RATE), bell(note("G", 6), 0.85, 0.3))
+    add(buf, 0, sweep(300, 1800, 0.75, 0.08, lambda t: math.sin(math.pi * t)))
+    return finish(buf, fade_out=0.05)
+
+
+def snd_collect_spins():
+    rng = random.Random(808)
+    buf = silence(0.65)
+    add(buf, 0, noise_burst(0.35, rng, 0.4, 0.15, lambda t: math.sin(math.pi * t) ** 2))
+    add(buf, 0, sweep(400, 1400, 0.35, 0.35, lambda t: math.sin(math.pi * t), ((1, 1.0), (2, 0.2))))
+    add(buf, int(0.3 * RATE), bell(note("A", 5), 0.35, 0.6))
+    add(buf, int(0.36 * RATE), bell(note("E", 6), 0.3, 0.45))
+    return finish(buf)
+
+
+def snd_collect_coins():
+    buf = silence(0.5)
+    add(buf, 0, coin_ping(3100.0, 0.3, 0.8))
+    add(buf, int(0.07 * RATE), coin_ping(3700.0, 0.3, 0.7))
+    add(buf, int(0.07 * RATE), bell(note("E", 6), 0.35, 0.3))
+    return finish(buf)
+
+
+def snd_coins_into_balance():
+    rng = random.Random(909)
+    buf = silence(1.05)
+    for k in range(12):
+        f = 2500.0 * 2 ** (k / 18.0) * rng.uniform(0.97, 1.03)
+        add(buf, int((k * 0.07 + rng.uniform(0.0, 0.015)) * RATE), coin_ping(f, 0.2, 0.5))
+    add(buf, int(0.84 * RATE), bell(note("C", 7), 0.2, 0.35))
+    return finish(buf)
+
+
+def snd_progress_fills():
+    buf = silence(0.8)
+    add(buf, 0, sweep(380, 1150, 0.7, 0.6, lambda t: math.sin(math.pi * min(1.0, t * 1.2)) ** 0.7,
+                      ((1, 1.0), (2, 0.3), (3, 0.15))))
+    add(buf, int(0.58 * RATE), bell(note("G", 6), 0.22, 0.25))
+    return finish(buf)
+
+
+def snd_auto_spin_hold():
+    rng = random.Random(1111)
+    buf = silence(0.3)
+    add(buf, 0, noise_burst(0.01, rng, 0.5, 0.6))
+    add(buf, 0, bell(note("E", 5), 0.2, 0.5))
+    add(buf, int(0.08 * RATE), bell(note("B", 5), 0.2, 0.5))
+    return finish(buf)
+
+
+def write_wav(path, samples):
+    pcm = struct.pack("<%dh" % len(samples), *(int(round(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(pcm)
+
+
+# --------------------------------------------------------------------------------------------------------------
+# What is made, by path under the target folder (without the extension).
+
+
+def canvas_png(make):
+    def made():
+        cv = make()
+        return png(cv.w, cv.h, cv.rgba())
+
+    return made
+
+
+PICTURES = {"Art/Reels/Symbols/" + name: canvas_png(lambda f=fig, l=label: symbol_tile(f, l))
+            for name, fig, label in SYMBOLS}
+PICTURES.update({
+    "Art/Reels/StripBlur": lambda: png(*strip_blur()),
+    "Art/Slot/Frame": canvas_png(frame),
+    "Art/Slot/Background": canvas_png(background),
+    "Art/Buttons/Spin": canvas_png(lambda: button(288, 144, GREEN, "SPIN", 8)),
+    "Art/Buttons/Bet": canvas_png(lambda: button(192, 112, PURPLE, "BET", 6)),
+    "Art/Icons/Coin": canvas_png(lambda: icon(coin_parts)),
+    "Art/Icons/Spin": canvas_png(lambda: icon(spin_parts)),
+    "Art/Icons/Shield": canvas_png(lambda: icon(shield_parts)),
+    "Art/Icons/Attack": canvas_png(lambda: icon(hammer_parts)),
+    "Art/Icons/Loot": canvas_png(lambda: icon(bag_parts)),
+})
+
+SOUNDS = {
+    "reels_spin_button": snd_spin_button,
+    "reels_spinning": snd_spinning,
+    "reels_spinning_stop_v3": snd_stop,
+    "reels_spinning_slow_down": snd_slow_down,
+    "reels_big_coins_win_v2": snd_big_win,
+    "reels_small_coins_win_v2": snd_small_win,
+    "reels_shield_added": snd_shield_added,
+    "reels_free_spins_animation": snd_free_spins,
+    "reels_character_progress_bar_fills": snd_progress_fills,
+    "collect_spins": snd_collect_spins,
+    "collect_coins": snd_collect_coins,
+    "coins_flying_into_balance": snd_coins_into_balance,
+    "slot_auto_spin_hold": snd_auto_spin_hold,
+}
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    target = argv[1] if len(argv) > 1 else os.path.join(here, "..", "resources")
+    for path, make in PICTURES.items():
+        full = os.path.join(target, path + ".png")
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as out:
+            out.write(make())
+    for sound_id, make in SOUNDS.items():
+        full = os.path.join(target, "Sounds", sound_id + ".wav")
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        write_wav(full, make())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
