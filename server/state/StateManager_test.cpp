@@ -15,6 +15,7 @@
 #include "server/api/ApiTestSupport.h"
 #include "server/auth/IAuthService.h"
 #include "server/state/StateTestSupport.h"
+#include "server/testing/ServerTokenAuth.h"
 #include "testserver/Server.h"
 
 namespace Tovu::Services {
@@ -341,43 +342,6 @@ TEST(StateManagerTest, WithoutAnApiServiceItSubscribesToNothingAndUnsubscribingI
 
 using nlohmann::json;
 
-// ID tokens from the server's own sign-in service: one anonymous account, signed up on the first fetch.
-class ServerTokenAuth final : public IAuthService {
-public:
-    ServerTokenAuth(Engine::HttpClient& http, std::string base) : http_(http), base_(std::move(base)) {}
-    std::string token;
-    int fetches = 0;
-
-    bool IsLoggedIn() const override { return true; }
-    bool IsGuestLoggedIn() const override { return true; }
-    bool IsFacebookLoggedIn() const override { return false; }
-    bool IsAppleLoggedIn() const override { return false; }
-    std::optional<Platform::AuthProviderInfo> GetAppleUserInfo() const override { return std::nullopt; }
-    Engine::Promise<std::string> LoginAsFacebook(const std::string&) override { return GetUserToken(false); }
-    std::string PrepareAppleNonce() override { return {}; }
-    Engine::Promise<std::string> LoginAsApple(const std::string&) override { return GetUserToken(false); }
-    Engine::Promise<std::string> LinkWithFacebook(const std::string& t) override {
-        return Engine::Promise<std::string>::Resolved(t);
-    }
-    Engine::Promise<std::string> LoginAsGuest() override { return GetUserToken(false); }
-    Engine::Promise<std::string> GetUserToken(bool) override {
-        ++fetches;
-        if (!token.empty()) {
-            return Engine::Promise<std::string>::Resolved(token);
-        }
-        return http_.Post(base_ + "/auth/signUp", "{}", {{"Content-Type", "application/json"}}, 10)
-            .Then([this](const Engine::HttpResponse& r) {
-                token = json::parse(r.body).at("idToken").get<std::string>();
-                return token;
-            });
-    }
-    void SignOut() override {}
-
-private:
-    Engine::HttpClient& http_;
-    std::string base_;
-};
-
 class StateManagerServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -391,7 +355,7 @@ protected:
         server_->Start();
         http_ = std::make_shared<Engine::HttpClient>();
         ServiceLocator::Initialize();
-        auth_ = std::make_shared<ServerTokenAuth>(*http_, server_->BaseUrl());
+        auth_ = std::make_shared<Testing::ServerTokenAuth>(*http_, server_->BaseUrl());
         ServiceLocator::Current()->Register<IAuthService>(auth_);
         api_ = std::make_shared<API::ApiService>();
         api_->httpClient = http_;
@@ -447,7 +411,7 @@ protected:
     std::unique_ptr<::Tovu::Testing::TestLogCapture> capture_;
     std::unique_ptr<TestServer::Server> server_;
     std::shared_ptr<Engine::HttpClient> http_;
-    std::shared_ptr<ServerTokenAuth> auth_;
+    std::shared_ptr<Testing::ServerTokenAuth> auth_;
     std::shared_ptr<API::ApiService> api_;
     std::unique_ptr<Testing::WiredState> wired_;
 };

@@ -82,8 +82,15 @@ int SlotReelView::FindSymbolIndex(const std::string& symbol) const {
     return reelSymbolOrder ? reelSymbolOrder->IndexOf(symbol) : -1;
 }
 
+int SlotReelView::StripIndex(const std::string& symbol) const {
+    // The order also names extra symbols (the challenge's) that the current strip may not hold: placing one
+    // of those would show whatever tile its position wraps round to.
+    const int index = FindSymbolIndex(symbol);
+    return index < symbolsCount_ ? index : -1;
+}
+
 void SlotReelView::SetReelSymbol(const std::string& reelSymbol) {
-    const int index = FindSymbolIndex(reelSymbol);
+    const int index = StripIndex(reelSymbol);
     if (index == -1) {
         TovuLogger::Warn("Reel Symbol not found " + reelSymbol);
         return;
@@ -118,6 +125,7 @@ void SlotReelView::StartReelAnimation() {
     StopAnimationImmediate();
     ToggleBlur(true);
     SetUv(Rect(0, 0, 1, 1));
+    state_ = State::Spinning;
     Ref<Engine::RawImage> target(image);
     startTween_ = Tweens::To<float>([target] { return target->uvRect().y; },
                                     [target](float y) {
@@ -173,19 +181,24 @@ Engine::Routine SlotReelView::StopBlurEarly() {
 
 Engine::Routine SlotReelView::StopSpinReel(std::string reelSymbol) {
     ToggleBlur(false);
-    int index = FindSymbolIndex(reelSymbol);
+    int index = StripIndex(reelSymbol);
     if (index == -1) {
         // A reel left scrolling would never end its stop: it stops on the error symbol instead.
         TovuLogger::Warn("Reel Symbol not found " + reelSymbol);
-        index = FindSymbolIndex(errorSymbol);
+        index = StripIndex(errorSymbol);
         if (index == -1) {
             TovuLogger::Warn("Reel Symbol not found " + errorSymbol);
             StopAnimationImmediate();
             StopReelSound();
+            state_ = State::Idle;
             co_return;
         }
     }
+    const Ref<SlotReelView> self(this);
     co_await StopSpinAnimation(StopPosition(Uv().y, index));
+    if (self) {
+        state_ = State::Idle;
+    }
 }
 
 Engine::Routine SlotReelView::StopSpinAnimation(float stopY) {
@@ -202,6 +215,7 @@ Engine::Routine SlotReelView::StopSpinAnimation(float stopY) {
     if (!self) {
         co_return;
     }
+    state_ = State::Settling;
 
     const ReelAnticipationData data = anticipationData_;
     const float duration =
@@ -282,6 +296,7 @@ void SlotReelView::OnError() {
     StopReelSound();
     ToggleBlur(false);
     SetReelSymbol(errorSymbol);
+    state_ = State::Idle;
 }
 
 }  // namespace Tovu::Slot

@@ -81,6 +81,8 @@ public:
     void SetReelPosition(float stopY);
     // The order's position of the symbol, or -1 (also without an order).
     int FindSymbolIndex(const std::string& symbol) const;
+    // FindSymbolIndex for a symbol the current strip holds; -1 for one it lacks.
+    int StripIndex(const std::string& symbol) const;
     // True shows the blurred strip, false the sharp one.
     void ToggleBlur(bool toggle);
 
@@ -121,6 +123,10 @@ public:
     void OnError();
 
     // ---- State.
+    // Idle (still, the sharp strip) after a placement or a stop; spinning (the scrolling tween) after
+    // StartReelAnimation; settling from the end of the scrolling to the end of the stop.
+    enum class State { Idle, Spinning, Settling };
+    State state() const { return state_; }
     int symbolsCount() const { return symbolsCount_; }
     const std::shared_ptr<Engine::Texture2D>& iconsTex() const { return iconsTex_; }
     const ReelAnticipationData& anticipationData() const { return anticipationData_; }
@@ -139,6 +145,7 @@ private:
     void StopReelSound();
 
     int symbolsCount_ = 0;
+    State state_ = State::Idle;
     Engine::Tween startTween_;
     std::shared_ptr<Engine::Texture2D> iconsTex_;
     ReelAnticipationData anticipationData_;

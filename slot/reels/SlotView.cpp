@@ -5,6 +5,13 @@
 
 #include "core/images/TextureUtils.h"
 #include "core/logger/TovuLogger.h"
+#include "core/ui/HighlightCanvas.h"
+#include "server/data/RewardTypes.h"
+#include "server/messages/SpinResultType.h"
+#include "slot/gfx/AnimatedGFXData.h"
+#include "slot/gfx/AnimatedView.h"
+#include "slot/gfx/CollectType.h"
+#include "slot/gfx/HighlightId.h"
 
 namespace Tovu::Slot {
 
@@ -178,6 +185,53 @@ void SlotView::UpdateWinText(const std::vector<Rewards::ClaimedReward>& rewards)
 void SlotView::UpdateWinText(const std::string& text) {
     if (SlotWinText* label = winText.Get()) {
         label->UpdateWinText(text);
+    }
+}
+
+namespace {
+
+// Flies `flight`, the routine waiting until it has settled either way. The flight is taken by value so
+// that no temporary of the caller's expression lives across the suspension.
+Engine::Routine Fly(GFX::AnimatedGFXData flight) {
+    co_await GFX::AnimatedView::CreateAndAnimate(flight);
+}
+
+}  // namespace
+
+Engine::Routine SlotView::ShowSfxRoutine(std::string spinResultType,
+                                         std::optional<Rewards::ClaimedReward> reward) {
+    GFX::AnimatedGFXData flight =
+        GFX::AnimatedGFXData::Create().From(spinWinEffectParent.Get()).SetDestroyOnComplete(true);
+    CoinsFountainEffect* fountain = coinsFountainEffect.Get();
+    if (spinResultType == SpinResultType::Gold) {
+        if (fountain != nullptr) {
+            fountain->Show(CoinsFountainEffect::Type::Medium);
+        }
+    } else if (spinResultType == SpinResultType::BigGold) {
+        if (fountain != nullptr) {
+            fountain->Show(CoinsFountainEffect::Type::Big);
+        }
+    } else if (spinResultType == SpinResultType::Spins) {
+        const std::int64_t quantity = reward && reward->reward ? reward->reward->quantity : 0;
+        ToggleEffectMask.Raise(true);
+        UI::HighlightCanvas::Highlight({GFX::HighlightId::Spins});
+        co_await Fly(
+            flight.To(GFX::CollectType::Spins).ExtraData(std::string("+") + std::to_string(quantity)));
+        UI::HighlightCanvas::Restore({GFX::HighlightId::Spins});
+        ToggleEffectMask.Raise(false);
+    } else if (spinResultType == SpinResultType::Attack) {
+        ToggleEffectMask.Raise(true);
+        UI::HighlightCanvas::Highlight({GFX::HighlightId::Attacker});
+        co_await Fly(flight.To(GFX::CollectType::AttackerBar));
+    } else if (spinResultType == SpinResultType::Loot) {
+        ToggleEffectMask.Raise(true);
+        UI::HighlightCanvas::Highlight({GFX::HighlightId::Looter});
+        co_await Fly(flight.To(GFX::CollectType::LooterBar));
+    } else if (spinResultType == SpinResultType::Defense) {
+        co_await Fly(flight.To(GFX::CollectType::DefenderBar));
+    } else if (reward && reward->reward && reward->reward->type == Rewards::RewardTypes::Gold &&
+               reward->reward->quantity > 0 && fountain != nullptr) {
+        fountain->Show(CoinsFountainEffect::Type::Small);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "server/data/ClaimedReward.h"
 #include "server/messages/SpinResult.h"
 #include "slot/anticipation/SlotAnticipationData.h"
+#include "slot/effects/CoinsFountainEffect.h"
 #include "slot/reels/ReelSymbolTextures.h"
 #include "slot/reels/SlotReelView.h"
 #include "slot/reels/SlotWinText.h"
@@ -33,6 +35,8 @@ public:
     // ---- Set by the scene.
     // The reels, left to right.
     std::vector<Engine::Ref<SlotReelView>> slotReelViews;
+    // The coin fountains of gold wins; none: gold wins show no fountain.
+    Engine::Ref<CoinsFountainEffect> coinsFountainEffect;
     // Where the win effects are made (animationParent).
     Engine::Ref<Engine::Transform> spinWinEffectParent;
     // The regular symbols of the strip.
@@ -70,6 +74,12 @@ public:
     void OnError();
     void UpdateWinText(const std::vector<Rewards::ClaimedReward>& rewards);
     void UpdateWinText(const std::string& text);
+    // Routine: the win effect of a result type, ended when the effect has settled (landed or failed):
+    // "gold" and "big_gold" a medium and a big coin fountain (not waited for); "spins" the spins flight
+    // ("+<quantity>") under the mask and the "Spins" highlight; "attack" and "loot" the flight to their
+    // meter under the mask and their highlight, both left for the slot controller to end; "defense" the
+    // flight to the defender's meter; any other type a small fountain for a gold reward above 0.
+    Engine::Routine ShowSfxRoutine(std::string spinResultType, std::optional<Rewards::ClaimedReward> reward);
     Engine::Transform* animationParent() const { return spinWinEffectParent.Get(); }
 
     // ---- State.

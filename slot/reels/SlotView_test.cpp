@@ -464,6 +464,56 @@ TEST_F(SlotViewTest, AStopOnASymbolTheOrderLacksSettlesOnTheErrorSymbolAndTheNex
     EXPECT_FALSE(StripMoves(*reels[2]));
 }
 
+TEST_F(SlotViewTest, TheChallengeSymbolWithoutItsTileOnTheStripCountsAsMissing) {
+    // The order names "challenge" after the base symbols; without its tile the strip ends before it, and its
+    // position would wrap round onto the first tile.
+    SlotView* view = BuildAt({"gold", "gold", "gold"});
+    ASSERT_GE(IndexOf("challenge"), reels[0]->symbolsCount());
+    view->Spin();
+    RunFor(0.5);
+    ASSERT_TRUE(Stop(view, {"challenge", "challenge", "challenge"}, Anticipation(Settling())));
+    for (SlotReelView* reel : reels) {
+        EXPECT_EQ(VisibleSymbol(*reel), IndexOf("defense"));
+        EXPECT_EQ(reel->state(), SlotReelView::State::Idle);
+    }
+
+    // With the challenge's tile added the same stop shows it.
+    view->Spin();
+    RunFor(0.5);
+    ASSERT_TRUE(Stop(view, {"challenge", "gold", "challenge"}, Anticipation(Settling()),
+                     {Tile(Engine::Color(1, 0, 1))}));
+    EXPECT_EQ(VisibleSymbol(*reels[0]), IndexOf("challenge"));
+    EXPECT_EQ(VisibleSymbol(*reels[1]), IndexOf("gold"));
+    EXPECT_EQ(VisibleSymbol(*reels[2]), IndexOf("challenge"));
+}
+
+TEST_F(SlotViewTest, AReelIsSpinningThenSettlingThenIdle) {
+    SlotView* view = BuildAt({"gold", "gold", "gold"});
+    EXPECT_EQ(reels[0]->state(), SlotReelView::State::Idle);
+    view->Spin();
+    RunFor(0.5);
+    EXPECT_EQ(reels[0]->state(), SlotReelView::State::Spinning);
+    std::vector<SlotReelView::State> seen;
+    Engine::RoutineHandle stop =
+        view->StartRoutine(view->StopSpin({"loot", "loot", "loot"}, Anticipation(Settling()), {}));
+    ASSERT_TRUE(RunUntil([&] {
+        if (seen.empty() || seen.back() != reels[0]->state()) {
+            seen.push_back(reels[0]->state());
+        }
+        return !stop.IsRunning();
+    }));
+    EXPECT_EQ(seen,
+              (std::vector<SlotReelView::State>{SlotReelView::State::Spinning, SlotReelView::State::Settling,
+                                                SlotReelView::State::Idle}));
+
+    view->Spin();
+    RunFor(0.5);
+    view->OnError();
+    for (SlotReelView* reel : reels) {
+        EXPECT_EQ(reel->state(), SlotReelView::State::Idle);
+    }
+}
+
 TEST_F(SlotViewTest, AStopWhenTheErrorSymbolIsUnknownTooEndsWhereTheReelIs) {
     SlotView* view = BuildAt({"gold", "gold", "gold"});
     reels[1]->errorSymbol = "nothing";
