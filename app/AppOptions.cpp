@@ -7,7 +7,7 @@ namespace Tovu::App {
 
 const char* AppOptions::Usage() {
     return "usage: tovu [--headless] [--exit-after SECONDS] [--snapshot FILE.png] [--server URL]\n"
-           "            [--data-dir DIR] [--trace FILE] [--press NAME,...]\n"
+           "            [--data-dir DIR] [--trace FILE] [--press NAME,...] [--autospin N]\n"
            "  --headless          run without a window (the default when there is no display)\n"
            "  --exit-after S      quit after S seconds of game time\n"
            "  --snapshot FILE     write the last frame as a PNG picture when quitting\n"
@@ -16,7 +16,9 @@ const char* AppOptions::Usage() {
            "                      $XDG_DATA_HOME/tovu or ~/.local/share/tovu)\n"
            "  --trace FILE        write one JSON line per scene, screen, request, popup and error\n"
            "  --press NAMES       press these buttons (object names, comma separated) in order as each\n"
-           "                      appears, for scripted runs (GuestButton,GuestButton signs in as a guest)\n";
+           "                      appears, for scripted runs (GuestButton,GuestButton signs in as a guest)\n"
+           "  --autospin N        press SpinButton N times, each once the slot is idle, then quit when the\n"
+           "                      last spin has settled (sign in first, e.g. with --press)\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -86,6 +88,18 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 error = "--press needs button names";
                 return std::nullopt;
             }
+        } else if (a == "--autospin") {
+            std::string text;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            char* end = nullptr;
+            const long count = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || end != text.c_str() + text.size() || count < 1 || count > 1000000) {
+                error = "--autospin needs a number of spins from 1 to 1000000, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.autoSpins = static_cast<int>(count);
         } else if (a == "--data-dir") {
             if (!value(options.dataDir)) {
                 return std::nullopt;

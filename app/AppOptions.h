@@ -17,6 +17,8 @@ namespace Tovu::App {
 //                       popups, errors)
 //   --press NAMES       scripted runs: press the buttons of these object names (comma separated), in order,
 //                       each as soon as it can be pressed
+//   --autospin N        scripted runs: press the spin button N times, each once the slot is idle, and quit
+//                       when the last spin has settled
 //   --help
 struct AppOptions {
     bool headless = false;
@@ -26,6 +28,7 @@ struct AppOptions {
     std::string dataDir;
     std::string tracePath;
     std::vector<std::string> presses;
+    std::optional<int> autoSpins;
     bool help = false;
 
     // Parses the arguments after the program name; on a mistake returns nothing and says why in `error`.

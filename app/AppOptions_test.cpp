@@ -25,11 +25,16 @@ TEST(AppOptionsTest, ReadsEveryOption) {
     ASSERT_TRUE(presses.has_value()) << error;
     EXPECT_EQ(presses->presses, (std::vector<std::string>{"GuestButton", "CloseButton"}));
 
+    auto spins = AppOptions::Parse({"--autospin", "12"}, error);
+    ASSERT_TRUE(spins.has_value()) << error;
+    EXPECT_EQ(spins->autoSpins, 12);
+
     auto none = AppOptions::Parse({}, error);
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->headless);
     EXPECT_FALSE(none->exitAfterSeconds.has_value());
     EXPECT_TRUE(none->snapshotPath.empty());
+    EXPECT_FALSE(none->autoSpins.has_value());
 }
 
 TEST(AppOptionsTest, RefusesMistakesSayingWhy) {
@@ -47,6 +52,11 @@ TEST(AppOptionsTest, RefusesMistakesSayingWhy) {
         {{"--data-dir", ""}, "folder"},
         {{"--trace"}, "needs a value"},
         {{"--press", ","}, "button names"},
+        {{"--autospin"}, "needs a value"},
+        {{"--autospin", "0"}, "number of spins"},
+        {{"--autospin", "-3"}, "number of spins"},
+        {{"--autospin", "5x"}, "number of spins"},
+        {{"--autospin", "99999999999"}, "number of spins"},
     };
     for (const auto& [args, why] : cases) {
         std::string error;

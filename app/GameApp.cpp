@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/AutoSpins.h"
 #include "app/EmbeddedServer.h"
 #include "app/FrameLoop.h"
 #include "app/GameScenes.h"
@@ -190,6 +191,10 @@ int GameApp::Run(const AppOptions& options) {
         if (!options.presses.empty()) {
             presses = std::make_unique<ScriptedPresses>(engine, options.presses, trace.get());
         }
+        std::unique_ptr<AutoSpins> autoSpins;
+        if (options.autoSpins) {
+            autoSpins = std::make_unique<AutoSpins>(engine, *options.autoSpins, trace.get());
+        }
         engine.scenes().LoadScene(0);
 
         std::unique_ptr<SdlWindowRenderer> window;
@@ -217,6 +222,7 @@ int GameApp::Run(const AppOptions& options) {
             exitCode = 1;
         }
         presses.reset();
+        autoSpins.reset();
         if (trace) {
             trace->Detach();
         }

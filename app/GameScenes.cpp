@@ -11,6 +11,8 @@
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
 #include "core/popups/PopupHolder.h"
+#include "core/variables/BoolVar.h"
+#include "core/variables/CounterVar.h"
 #include "core/views/LabelString.h"
 #include "core/widgets/KeepAcrossScenes.h"
 #include "engine/scene/Destroy.h"
@@ -30,6 +32,7 @@
 #include "flow/loading/TovuSceneManager.h"
 #include "server/shared/SharedAssets.h"
 #include "server/state/StateManager.h"
+#include "slot/screen/SlotScreenBuilder.h"
 #include "slot/sound/SfxPlayer.h"
 #include "slot/sound/SoundPlayersBuilder.h"
 
@@ -39,8 +42,6 @@ using namespace Tovu::Engine;
 using Services::SharedAssets;
 
 namespace {
-
-constexpr Color kBackground(0.09f, 0.13f, 0.27f);
 
 // A channel heard while its object is enabled: with an argument, and without one.
 using ArgBinding = Core::Events::ChannelBinding<Core::Events::GameEventArg>;
@@ -94,7 +95,7 @@ void BuildFirstScene(Scene& scene, const GameSceneSettings& settings) {
 }
 
 void BuildDialogScene(Scene& scene) {
-    Canvas* canvas = UiFactory::CreateCanvas("DialogCanvas", "Default", 100);
+    Canvas* canvas = UiFactory::CreateCanvas("DialogCanvas", "Dialogs", 100);
     canvas->gameObject()->set_tag(GameScenes::DialogRootTag);
     // The dialog scene's roots outlive the loading scene's single-mode load that follows it.
     canvas->gameObject()->AddComponent<Core::Utils::KeepAcrossScenes>();
@@ -124,7 +125,7 @@ void BuildDialogScene(Scene& scene) {
     }
 
     // The blocking overlay of server waits, above the popups.
-    Canvas* overlayCanvas = UiFactory::CreateCanvas("LoadingCanvas", "Default", 200);
+    Canvas* overlayCanvas = UiFactory::CreateCanvas("LoadingCanvas", "Dialogs", 200);
     overlayCanvas->gameObject()->AddComponent<Core::Utils::KeepAcrossScenes>();
     auto* loading = overlayCanvas->gameObject()->AddComponent<App::LoadingManager>();
     Image* overlay =
@@ -152,17 +153,35 @@ void BuildDialogScene(Scene& scene) {
     };
 }
 
-void BuildGameScene(Scene& scene) {
+void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     GameObject* root = GameObject::Create("GameSceneRoot", scene);
     root->set_tag(GameScenes::GameSceneRootTag);
     Canvas* canvas = UiFactory::CreateCanvas("GameCanvas", "Default", 0);
     canvas->transform()->SetParent(root->transform());
-    Image* background = UiFactory::CreateImage("Background", canvas->transform(), Vec2(), kBackground);
-    UiFactory::Stretch(*background->rectTransform());
-    background->set_raycastTarget(false);
-    Text* name = UiFactory::CreateText("PlayerName", canvas->transform(), "", 40, Vec2(500, 80));
+
+    Slot::SlotScreenWiring wiring;
+    wiring.requestSpinEvent = SharedAssets::Event(SharedAssets::RequestSpinEvent);
+    wiring.errorEvent = SharedAssets::EventArg(SharedAssets::ErrorEvent);
+    wiring.attackEvent = SharedAssets::EventArg(SharedAssets::AttackEvent);
+    wiring.lootEvent = SharedAssets::EventArg(SharedAssets::LootEvent);
+    wiring.userDataUpdated = SharedAssets::Event(SharedAssets::UserDataUpdatedEvent);
+    wiring.apiService = SharedAssets::ApiService();
+    wiring.userModel = SharedAssets::User();
+    wiring.pendingActionsCount = SharedAssets::Model<Core::CounterVar>(SharedAssets::PendingActionsCount);
+    wiring.betMultiplier = SharedAssets::Int(SharedAssets::BetMultiplier);
+    wiring.autoSpin = SharedAssets::Model<Core::BoolVar>(SharedAssets::AutoSpin);
+    wiring.isSpinning = SharedAssets::Model<Core::BoolVar>(SharedAssets::IsSpinning);
+    wiring.visibleShields = SharedAssets::Int(SharedAssets::VisibleShields);
+    wiring.sfxOn = SharedAssets::UserPrefs()->sfxOn;
+    wiring.texts = SharedAssets::Texts();
+    const Slot::SlotScreen slot = Slot::BuildSlotScreen(canvas->transform(), wiring);
+    if (settings.trace != nullptr) {
+        settings.trace->WatchSlot(*slot.controller);
+    }
+
+    Text* name = UiFactory::CreateText("PlayerName", slot.root->transform(), "", 34, Vec2(500, 60));
     name->set_alignment(TextAnchor::MiddleCenter);
-    name->rectTransform()->set_anchoredPosition(Vec2(0, 380));
+    name->rectTransform()->set_anchoredPosition(Vec2(0, 370));
     auto* label = name->gameObject()->AddComponent<Core::LabelString>();
     label->txt = name;
     label->var = SharedAssets::User()->displayName;
@@ -177,7 +196,7 @@ void GameScenes::Register(SceneRegistry& registry, const GameSceneSettings& sett
     registry.Register(FirstScene, 0, [settings](Scene& scene) { BuildFirstScene(scene, settings); });
     registry.Register(DialogScene, BuildDialogScene);
     registry.Register(LoadingScene, 1, [](Scene& scene) { Loading::BuildLoadingScene(scene); });
-    registry.Register(GameScene, BuildGameScene);
+    registry.Register(GameScene, [settings](Scene& scene) { BuildGameScene(scene, settings); });
 }
 
 }  // namespace Tovu::App

@@ -17,11 +17,14 @@
 #include "engine/data/AssetTypeRegistry.h"
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/render/ImageAssets.h"
+#include "engine/ui/SortingLayer.h"
 #include "flow/surfacing/SurfacingPopupTemplates.h"
 #include "server/assets/AssetLoader.h"
 #include "server/config/ConfigService.h"
 #include "server/messages/RecordTypes.h"
 #include "server/shared/SharedAssets.h"
+#include "slot/effects/CoinsFountainTemplates.h"
+#include "slot/gfx/FlyEffectTemplates.h"
 #include "slot/sound/SoundBehaviourTypes.h"
 #include "social/popups/AreYouSurePopupTemplates.h"
 
@@ -58,6 +61,12 @@ void GameSetup::Register(const std::filesystem::path& resources) {
     Assets::AssetLoader::RegisterAssetType(types);
     Services::SharedAssets::RegisterAssetTypes();
 
+    // Lifted elements draw above the dark mask, and the dialogs above both.
+    Engine::SortingLayer::SetLayers({Engine::SortingLayer::kDefault, "Effects", "Dialogs"});
+    GFX::RegisterFlyEffectTemplates(
+        Services::SharedAssets::User()->spinConfig,
+        Services::SharedAssets::EventArg(Services::SharedAssets::ExtraSpinsEvent));
+    Slot::RegisterCoinsFountainTemplates();
     UI::RegisterFrameworkPopupTemplates();
     Surfacing::RegisterSurfacingPopupTemplates(Services::SharedAssets::User());
     Social::RegisterAreYouSurePopupTemplates(

@@ -1,5 +1,7 @@
 #include "app/TraceWriter.h"
 
+#include "slot/controller/SlotController.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -133,6 +135,7 @@ void TraceWriter::Attach(Engine::Engine& engine) {
 }
 
 void TraceWriter::Detach() {
+    slotSubscription_.Reset();
     if (engine_ == nullptr) {
         return;
     }
@@ -144,6 +147,12 @@ void TraceWriter::Detach() {
     }
     handlers_.clear();
     engine_ = nullptr;
+}
+
+void TraceWriter::WatchSlot(Slot::SlotController& slot) {
+    slotSubscription_ = slot.SpinSettled.Subscribe([this](const std::string& result) {
+        Write({{"event", "spin"}, {"result", result}});
+    });
 }
 
 void TraceWriter::WatchFrame() {

@@ -42,6 +42,13 @@ public:
     static constexpr const char* StopLoadingEvent = "Events/StopLoadingEvent";
     static constexpr const char* LoginEvent = "Events/LoginEvent";
     static constexpr const char* AnalyticEvent = "Events/AnalyticEvent";
+    // The spin button asks for a spin; the slot hands attack and loot results on; the counters were updated.
+    static constexpr const char* RequestSpinEvent = "Events/RequestSpinEvent";
+    static constexpr const char* AttackEvent = "Events/AttackEvent";
+    static constexpr const char* LootEvent = "Events/LootEvent";
+    static constexpr const char* UserDataUpdatedEvent = "Events/UserDataUpdatedEvent";
+    // A spins win took the balance above its maximum (with the win's text).
+    static constexpr const char* ExtraSpinsEvent = "Events/ExtraSpinsEvent";
     // Values.
     static constexpr const char* VersionStatus = "Variables/VersionStatus";
     static constexpr const char* LoadingProgress = "Variables/LoadingProgress";
@@ -50,6 +57,13 @@ public:
     static constexpr const char* LoadingProgressMessage = "Variables/LoadingProgressMessage";
     static constexpr const char* GuestName = "Variables/GuestName";
     static constexpr const char* ServerTime = "Variables/ServerTime";
+    // The slot machine's shared state: actions under way (a CounterVar, through Model), the bet multiplier,
+    // auto-spin, a spin running, and the shield icons the top bar shows.
+    static constexpr const char* PendingActionsCount = "Variables/PendingActionsCount";
+    static constexpr const char* BetMultiplier = "Variables/BetMultiplier";
+    static constexpr const char* AutoSpin = "Variables/AutoSpin";
+    static constexpr const char* IsSpinning = "Variables/IsSpinning";
+    static constexpr const char* VisibleShields = "Variables/VisibleShields";
     // Models.
     static constexpr const char* UserModelPath = "Models/UserModel";
     static constexpr const char* UserPrefsConfigPath = "Models/UserPrefsConfig";

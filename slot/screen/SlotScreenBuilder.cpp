@@ -93,7 +93,6 @@ void BuildGoldCounter(Transform* bar, const SlotScreenWiring& wiring) {
     Text* text = CounterText("GoldText", holder, Vec2(40, 0), 140);
     auto* runner = text->gameObject()->AddComponent<UI::NumberRunner>();
     runner->uiText = text;
-    runner->format = "N0";
     auto* view = text->gameObject()->AddComponent<UI::AnimatedDataView>();
     view->numberAnimator = runner;
     view->data = wiring.userModel->gold;
@@ -188,6 +187,10 @@ SlotScreen BuildSlotScreen(Transform* parent, const SlotScreenWiring& wiring) {
     SlotView* view = BuildSlotView(root, viewSettings);
     Place(view->GetComponent<RectTransform>(), Vec2(0, 60));
     screen.view = view;
+    // The win effects fly above the dark mask.
+    auto* effectsCanvas = view->animationParent()->gameObject()->AddComponent<Engine::Canvas>();
+    effectsCanvas->set_overrideSorting(true);
+    effectsCanvas->set_sortingLayerName("Effects");
 
     auto spinArt = GFX::IconArt::Load(kSpinButtonArt);
     Engine::Button* spin = UiFactory::CreateButton("SpinButton", root, Vec2(240, 120), spinArt ? "" : "SPIN",

@@ -1,0 +1,42 @@
+#!/bin/sh
+# Signs a new guest in headless and presses spin three times with --autospin, then checks the trace: three
+# "/spin" requests, each answered 200 and followed by the result the slot played, in that order, and the run
+# ending by itself once the last spin has settled, long before its time limit.
+# usage: check_autospin.sh TOVU FOLDER
+set -u
+tovu=$1
+dir=$2
+rm -rf "$dir"
+mkdir -p "$dir"
+trace="$dir/autospin.jsonl"
+
+fail() {
+    echo "FAIL: $1"
+    cat "$trace"
+    exit 1
+}
+
+"$tovu" --headless --exit-after 120 --data-dir "$dir/data" --trace "$trace" \
+    --press GuestButton,GuestButton --autospin 3 > "$dir/autospin.out" 2>&1 ||
+    fail "the run exited with an error"
+
+requests=$(grep -c '"event":"request".*"path":"/spin"' "$trace")
+answers=$(grep -c '"event":"response".*"path":"/spin".*"status":200' "$trace")
+results=$(grep -c '"event":"spin".*"result":"[a-z_]*"' "$trace")
+[ "$requests" -eq 3 ] || fail "expected 3 spin requests, saw $requests"
+[ "$answers" -eq 3 ] || fail "expected 3 answered spins, saw $answers"
+[ "$results" -eq 3 ] || fail "expected 3 spin results, saw $results"
+grep -q '"result":"error"' "$trace" && fail "a spin failed"
+grep -q '"event":"error"' "$trace" && fail "an error was handled"
+grep -q '"event":"autospin_stopped".*"reason":"done".*"spins":3' "$trace" || fail "the run did not end by itself"
+
+# Request, answer and result take turns: every spin is settled before the next is pressed.
+order=$(grep -o '"event":"request","frame":[0-9]*,"method":"POST","path":"/spin"\|"event":"response","frame":[0-9]*,"path":"/spin"\|"event":"spin"' "$trace" |
+    sed 's/"event":"\([a-z]*\)".*/\1/' | tr '\n' ' ')
+[ "$order" = "request response spin request response spin request response spin " ] ||
+    fail "spins overlapped: $order"
+
+# The game quit on its own, well before the time limit.
+last=$(tail -n 1 "$trace" | sed 's/.*"t":\([0-9.]*\).*/\1/')
+awk -v t="$last" 'BEGIN { exit !(t < 100) }' || fail "the run ran to its time limit ($last s)"
+echo "ok: three spins played and settled"
