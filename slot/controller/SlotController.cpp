@@ -28,9 +28,9 @@
 namespace Tovu::Slot {
 
 using Core::Logger::TovuLogger;
-using Services::ServiceLocator;
 using Response::SpinResponseData;
 using Rewards::ClaimedReward;
+using Services::ServiceLocator;
 
 namespace {
 
