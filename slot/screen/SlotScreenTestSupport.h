@@ -104,14 +104,9 @@ protected:
             std::make_shared<Engine::DirectoryResourceProvider>(TOVU_RESOURCES_DIR));
         Engine::AudioClip::RegisterFileLoaders(Engine::AssetTypeRegistry::Shared());
         Engine::ImageAssets::RegisterFileLoaders(Engine::AssetTypeRegistry::Shared());
-        auto& locator = *Services::ServiceLocator::Current();
-        locator.Register<Audio::ISoundService>(sound);
-        locator.Register<Services::ISalesService>(sales);
         dispatcher = Analytics::Services::AnalyticsDispatcher::Create();
-        locator.Register<Analytics::Services::AnalyticsDispatcher>(dispatcher);
         analytics = std::make_unique<Analytics::RecordingAnalyticsSink>(*dispatcher);
         anticipation = Anticipation::ReelsAnticipationService::Load();
-        locator.Register<Anticipation::IReelsAnticipationService>(anticipation);
     }
     ~SlotScreenTest() override {
         analytics.reset();
@@ -119,7 +114,13 @@ protected:
     }
 
     // Wires the state manager to `api` and builds the screen.
+    // The services go into the locator current now (a fixture may have made a new one).
     void Build(std::shared_ptr<Services::API::ApiService> api) {
+        auto& locator = *Services::ServiceLocator::Current();
+        locator.Register<Audio::ISoundService>(sound);
+        locator.Register<Services::ISalesService>(sales);
+        locator.Register<Analytics::Services::AnalyticsDispatcher>(dispatcher);
+        locator.Register<Anticipation::IReelsAnticipationService>(anticipation);
         wired = std::make_unique<Services::Testing::WiredState>(api);
         user = wired->state->userModel;
         rewards = Rewards::RewardsService::Load();
