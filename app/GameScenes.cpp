@@ -30,6 +30,7 @@
 #include "flow/loading/LoadingSceneBuilder.h"
 #include "flow/loading/Preloader.h"
 #include "flow/loading/TovuSceneManager.h"
+#include "server/models/NextLootModel.h"
 #include "server/shared/SharedAssets.h"
 #include "server/state/StateManager.h"
 #include "slot/screen/SlotScreenBuilder.h"
@@ -174,6 +175,7 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     wiring.visibleShields = SharedAssets::Int(SharedAssets::VisibleShields);
     wiring.sfxOn = SharedAssets::UserPrefs()->sfxOn;
     wiring.texts = SharedAssets::Texts();
+    wiring.nextLootModel = SharedAssets::Model<User::NextLootModel>(Services::GameModels::NextLootModel);
     const Slot::SlotScreen slot = Slot::BuildSlotScreen(canvas->transform(), wiring);
     if (settings.trace != nullptr) {
         settings.trace->WatchSlot(*slot.controller);

@@ -9,6 +9,7 @@
 #include "core/ui/UIAnimatedItem.h"
 #include "core/views/AnimatedDataView.h"
 #include "core/views/NumberRunner.h"
+#include "engine/render/ImageAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenAnimation.h"
@@ -20,6 +21,8 @@
 #include "server/models/UserModel.h"
 #include "slot/controller/SlotController.h"
 #include "slot/effects/CoinsFountainEffect.h"
+#include "slot/effects/NextLootController.h"
+#include "slot/effects/NextLootView.h"
 #include "slot/gfx/IconArt.h"
 #include "slot/reels/SlotView.h"
 #include "slot/reels/SlotViewBuilder.h"
@@ -45,6 +48,7 @@ constexpr const char* kSpinButtonArt = "Art/Buttons/Spin";
 constexpr const char* kCoinIcon = "Art/Icons/Coin";
 constexpr const char* kSpinIcon = "Art/Icons/Spin";
 constexpr const char* kShieldIcon = "Art/Icons/Shield";
+constexpr const char* kLootIcon = "Art/Icons/Loot";
 
 const Color kBackgroundColour(0.09f, 0.13f, 0.27f, 1);
 const Color kBarColour(0, 0, 0, 0.35f);
@@ -158,6 +162,42 @@ UI::UIAnimatedItem* BuildDarkMask(Transform* parent) {
     return item;
 }
 
+// The player whose gold a loot raid would take next: picture, name and the gold at stake. It shows itself
+// once the first target is known.
+void BuildNextLoot(Transform* parent, const SlotScreenWiring& wiring) {
+    if (!wiring.nextLootModel) {
+        return;
+    }
+    Image* panel = UiFactory::CreateImage("NextLoot", parent, Vec2(360, 76), kBarColour);
+    Place(panel->rectTransform(), Vec2(0, -110));
+    panel->gameObject()->AddComponent<UI::HighlightCanvas>()->id = "NextLoot";
+    Image* picture = UiFactory::CreateImage("NextLootImage", panel->transform(), Vec2(60, 60));
+    Place(picture->rectTransform(), Vec2(-140, 0));
+    Text* caption =
+        UiFactory::CreateText("NextLootCaption", panel->transform(), "NEXT LOOT", 18, Vec2(220, 24));
+    caption->set_alignment(Engine::TextAnchor::MiddleLeft);
+    Place(caption->rectTransform(), Vec2(10, 22));
+    Text* name = UiFactory::CreateText("NextLootName", panel->transform(), "", 24, Vec2(220, 30));
+    name->set_alignment(Engine::TextAnchor::MiddleLeft);
+    Place(name->rectTransform(), Vec2(10, 0));
+    Image* coin = Picture("NextLootCoin", panel->transform(), Vec2(22, 22), kCoinIcon, kCoinColour);
+    Place(coin->rectTransform(), Vec2(-89, -22));
+    Text* amount = UiFactory::CreateText("NextLootAmount", panel->transform(), "", 20, Vec2(200, 26));
+    amount->set_alignment(Engine::TextAnchor::MiddleLeft);
+    Place(amount->rectTransform(), Vec2(26, -22));
+    auto* view = panel->gameObject()->AddComponent<NextLootView>();
+    view->nextLootImage = picture;
+    view->nextLootName = name;
+    view->nextLootAmount = amount;
+    panel->gameObject()->SetActive(false);
+
+    GameObject* holder = GameObject::CreateUI("NextLootController", parent);
+    auto* controller = holder->AddComponent<NextLootController>();
+    controller->nextLootView = view;
+    controller->nextLootModel = wiring.nextLootModel;
+    controller->placeholder = Engine::ImageAssets::LoadTexture(kLootIcon);
+}
+
 }  // namespace
 
 SlotScreen BuildSlotScreen(Transform* parent, const SlotScreenWiring& wiring) {
@@ -191,6 +231,8 @@ SlotScreen BuildSlotScreen(Transform* parent, const SlotScreenWiring& wiring) {
     auto* effectsCanvas = view->animationParent()->gameObject()->AddComponent<Engine::Canvas>();
     effectsCanvas->set_overrideSorting(true);
     effectsCanvas->set_sortingLayerName("Effects");
+
+    BuildNextLoot(root, wiring);
 
     auto spinArt = GFX::IconArt::Load(kSpinButtonArt);
     Engine::Button* spin = UiFactory::CreateButton("SpinButton", root, Vec2(240, 120), spinArt ? "" : "SPIN",

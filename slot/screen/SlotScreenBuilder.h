@@ -17,7 +17,8 @@ class ApiService;
 }
 namespace Tovu::User {
 class UserModel;
-}
+class NextLootModel;
+}  // namespace Tovu::User
 
 namespace Tovu::Slot {
 
@@ -41,6 +42,8 @@ struct SlotScreenWiring {
     std::shared_ptr<Core::IntVar> visibleShields;
     std::shared_ptr<Core::BoolVar> sfxOn;
     std::shared_ptr<Dictionary::DictionaryConfig> texts;
+    // The next loot target shown under the reels; none: no display.
+    std::shared_ptr<User::NextLootModel> nextLootModel;
     // Null: the reels and effects take the registered sound service.
     std::shared_ptr<Audio::ISoundService> soundService;
 };
@@ -54,7 +57,8 @@ struct SlotScreen {
 };
 
 // Builds the slot screen under `parent` (a rectangle on a canvas, which it fills): the background, the
-// counters of gold, spins and shields with their fly destinations and highlight ids, the reels, the spin
+// counters of gold, spins and shields with their fly destinations and highlight ids, the reels, the next
+// loot target, the spin
 // button ("SpinButton", which raises the request-spin channel), the dark mask, the coin fountain and the
 // slot controller bound to the request-spin channel. A bet multiplier below 1 becomes 1 (the smallest bet).
 // The reels are prepared (SlotController::Init without a result) once the screen is built.
