@@ -60,6 +60,27 @@ TEST_P(AnimateShieldSequenceTest, AShieldFliesToTheSlotOfTheNewTotalAndLandsBefo
     EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(AnimateShieldSequenceTest, WithNoShieldSlotOnTheScreenTheShieldsAreStillTold) {
+    rewards->paths["Shield2"] = GFX::FlyEffectPaths::Of("Shield2");
+    GFX::RegisterFlyEffectTemplates();
+    Engine::RectTransform* from = Place("Reels", Engine::Vec2(0, 0));
+    Host* host = nullptr;
+    {
+        Engine::SceneManager::BuildScope build;
+        host = Engine::GameObject::Create("Host", h.scene())->AddComponent<Host>();
+    }
+    auto shields = std::make_shared<User::ShieldModel>();
+    shields->value.amount = 1;
+    int notices = 0;
+    auto heard = shields->Updated.Subscribe([&](const Data::ShieldData&) { ++notices; });
+    Engine::RoutineHandle flight = host->StartRoutine(AnimateShieldSequence::Perform(from, shields));
+    ASSERT_TRUE(h.RunUntil([&] { return !flight.IsRunning(); }, 5));
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(Logged("AnimatedView:Animate can't find target for type: Shield2"));
+    h.Tick();
+    EXPECT_EQ(from->childCount(), 0) << "the stranded shield does not stay where it was made";
+}
+
 INSTANTIATE_TEST_SUITE_P(Totals, AnimateShieldSequenceTest,
                          ::testing::Values(ShieldCase{0, "Shield1"}, ShieldCase{1, "Shield2"},
                                            ShieldCase{2, "Shield3"}, ShieldCase{3, "Shield3"}));
