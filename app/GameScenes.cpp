@@ -30,9 +30,11 @@
 #include "flow/loading/LoadingSceneBuilder.h"
 #include "flow/loading/Preloader.h"
 #include "flow/loading/TovuSceneManager.h"
+#include "flow/topbar/TopBarBuilder.h"
 #include "server/models/NextLootModel.h"
 #include "server/shared/SharedAssets.h"
 #include "server/state/StateManager.h"
+#include "services/ftue/FtueManager.h"
 #include "slot/screen/SlotScreenBuilder.h"
 #include "slot/sound/SfxPlayer.h"
 #include "slot/sound/SoundPlayersBuilder.h"
@@ -166,6 +168,8 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     wiring.attackEvent = SharedAssets::EventArg(SharedAssets::AttackEvent);
     wiring.lootEvent = SharedAssets::EventArg(SharedAssets::LootEvent);
     wiring.userDataUpdated = SharedAssets::Event(SharedAssets::UserDataUpdatedEvent);
+    wiring.extraSpinsEvent = SharedAssets::EventArg(SharedAssets::ExtraSpinsEvent);
+    wiring.didSeeMultiBet = [] { return Ftue::FtueManager::DidSeeMultiBet(); };
     wiring.apiService = SharedAssets::ApiService();
     wiring.userModel = SharedAssets::User();
     wiring.pendingActionsCount = SharedAssets::Model<Core::CounterVar>(SharedAssets::PendingActionsCount);
@@ -180,6 +184,13 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     if (settings.trace != nullptr) {
         settings.trace->WatchSlot(*slot.controller);
     }
+
+    UI::TopBarWiring bar;
+    bar.screenState = SharedAssets::ScreenState();
+    bar.userModel = SharedAssets::User();
+    bar.visibleShields = wiring.visibleShields;
+    bar.extraSpinsEvent = SharedAssets::EventArg(SharedAssets::ExtraSpinsEvent);
+    UI::BuildTopBar(canvas->transform(), bar);
 
     Text* name = UiFactory::CreateText("PlayerName", slot.root->transform(), "", 34, Vec2(500, 60));
     name->set_alignment(TextAnchor::MiddleCenter);

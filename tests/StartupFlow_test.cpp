@@ -6,10 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameScenes.h"
@@ -26,6 +29,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineHarness.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiDrawItem.h"
+#include "engine/ui/UiDrawList.h"
 #include "flow/loading/LoadingController.h"
 #include "server/assets/AssetLoader.h"
 #include "server/config/IConfigService.h"
@@ -174,6 +180,101 @@ TEST_F(StartupFlowTest, ANewGuestReachesTheGameSceneAndTheNextStartResumesTheSam
         ASSERT_NE(second.platform->auth()->currentUser(), nullptr);
         EXPECT_EQ(second.platform->auth()->currentUser()->uid, firstUid);
     }
+}
+
+// Where each part of the slot screen is drawn, from the draw list of a signed-in game (canvas units at one
+// pixel each on the 540 x 960 screen, y up from the bottom).
+TEST_F(StartupFlowTest, TheSlotScreenDrawsItsPartsWhereItsLayoutPutsThem) {
+    Start start(server_->BaseUrl(), dataDir_, device_, {"GuestButton", "GuestButton"});
+    ASSERT_TRUE(start.RunUntil([&] { return start.InGame(); }, 30));
+    start.RunUntil([] { return false; }, 2);  // the counters have run up and the next loot target shows
+
+    Engine::UiDrawList::Options options;
+    options.pixelsPerUnit = Engine::Vec2(1, 1);
+    const std::vector<Engine::UiDrawItem> items = Engine::UiDrawList::Build(options);
+    // The union of what the object and its children draw.
+    auto drawn = [&](const std::string& name) {
+        const Engine::GameObject* object = Engine::GameObject::Find(name);
+        std::optional<Engine::Rect> area;
+        if (object == nullptr) {
+            return area;
+        }
+        for (const Engine::UiDrawItem& item : items) {
+            if (item.source == nullptr) {
+                continue;
+            }
+            // What a mask lets through (a reel's strip runs far outside its window).
+            Engine::Rect seen = item.rect;
+            if (item.clipped) {
+                const float x0 = std::max(seen.xMin(), item.clip.xMin());
+                const float y0 = std::max(seen.yMin(), item.clip.yMin());
+                const float x1 = std::min(seen.xMax(), item.clip.xMax());
+                const float y1 = std::min(seen.yMax(), item.clip.yMax());
+                if (x1 <= x0 || y1 <= y0) {
+                    continue;
+                }
+                seen = Engine::Rect(x0, y0, x1 - x0, y1 - y0);
+            }
+            for (const Engine::Transform* t = item.source->transform(); t != nullptr; t = t->parent()) {
+                if (t->gameObject() == object) {
+                    if (area) {
+                        const float x0 = std::min(area->xMin(), seen.xMin());
+                        const float y0 = std::min(area->yMin(), seen.yMin());
+                        const float x1 = std::max(area->xMax(), seen.xMax());
+                        const float y1 = std::max(area->yMax(), seen.yMax());
+                        area = Engine::Rect(x0, y0, x1 - x0, y1 - y0);
+                    } else {
+                        area = seen;
+                    }
+                    break;
+                }
+            }
+        }
+        return area;
+    };
+    auto text = [&](const std::string& name) {
+        for (const Engine::UiDrawItem& item : items) {
+            if (item.kind == Engine::UiDrawItem::Kind::TextRun && item.source != nullptr &&
+                item.source->gameObject()->name() == name) {
+                return item.text;
+            }
+        }
+        return std::string();
+    };
+
+    const auto gold = drawn("GoldCounter"), spins = drawn("SpinsCounter"), shields = drawn("Shields"),
+               reels = drawn("Reels"), spinButton = drawn("SpinButton"), balance = drawn("SpinsBar");
+    for (const auto& [name, area] : {std::pair{"GoldCounter", gold},
+                                     {"SpinsCounter", spins},
+                                     {"Shields", shields},
+                                     {"Reels", reels},
+                                     {"SpinButton", spinButton},
+                                     {"SpinsBar", balance}}) {
+        ASSERT_TRUE(area.has_value()) << name << " is not drawn";
+        EXPECT_GE(area->xMin(), -1) << name;
+        EXPECT_LE(area->xMax(), 541) << name;
+        EXPECT_GE(area->yMin(), -1) << name;
+        EXPECT_LE(area->yMax(), 961) << name;
+    }
+    // The top bar along the top edge, gold, spins and shields left to right.
+    for (const auto& item : {gold, spins, shields}) {
+        EXPECT_GT(item->yMin(), 860);
+    }
+    EXPECT_LT(gold->xMax(), spins->xMin());
+    EXPECT_LT(spins->xMax(), shields->xMin());
+    // Under it, top to bottom: the reels, the spin button, the balance bar; all centred.
+    EXPECT_LT(reels->yMax(), gold->yMin());
+    EXPECT_LT(spinButton->yMax(), reels->yMin());
+    EXPECT_LT(balance->yMax(), spinButton->yMin());
+    for (const auto& item : {reels, spinButton}) {
+        EXPECT_NEAR(item->center().x, 270, 3);
+    }
+    EXPECT_LT(balance->xMin(), 270);
+    EXPECT_GT(balance->xMax(), 270);
+    // The texts say what the player holds.
+    const auto user = Services::SharedAssets::User();
+    EXPECT_EQ(text("SpinsText"), std::to_string(user->spinConfig->value.balance));
+    EXPECT_FALSE(text("GoldText").empty());
 }
 
 TEST_F(StartupFlowTest, WithNobodySignedInTheLoginViewWaitsForThePlayer) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace Tovu::TestServer::Testing {
 namespace {
@@ -107,6 +108,15 @@ TEST_F(TestControlTest, TheRemoteConfigurationHoldsOnlyStrings) {
     json avatars = json::parse(reply.body["guest_avatars"].get<std::string>());
     EXPECT_EQ(avatars["guestAvatarsUrls"][0], server_->BaseUrl() + "/bundles/avatars/avatar1.png");
     EXPECT_EQ(reply.body["restart_session_time_sec"], "1200");
+    json texts = json::parse(reply.body["texts_dictionary"].get<std::string>());
+    ASSERT_EQ(texts["items"][0]["id"], "Slot");
+    std::set<std::string> keys;
+    for (const auto& item : texts["items"][0]["items"]) {
+        keys.insert(item["key"].get<std::string>());
+    }
+    EXPECT_EQ(keys,
+              (std::set<std::string>{"slot_result_shields", "slot_result_attack", "slot_result_loot",
+                                     "slot_result_spins", "slot_extra_spins", "additional_spins_clock"}));
 }
 
 class BundlesTest : public ServerTest {

@@ -49,6 +49,8 @@ public:
     static constexpr const char* UserDataUpdatedEvent = "Events/UserDataUpdatedEvent";
     // A spins win took the balance above its maximum (with the win's text).
     static constexpr const char* ExtraSpinsEvent = "Events/ExtraSpinsEvent";
+    // Shake the screen: the shake type as text ("minor", "attack"), heard by the screen shake.
+    static constexpr const char* ScreenShakeEvent = "Events/ScreenShakeEvent";
     // Values.
     static constexpr const char* VersionStatus = "Variables/VersionStatus";
     static constexpr const char* LoadingProgress = "Variables/LoadingProgress";

@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "core/events/ChannelBinding.h"
-#include "core/ui/CollectAnimationTarget.h"
 #include "core/ui/HighlightCanvas.h"
 #include "core/ui/UIAnimatedItem.h"
-#include "core/views/AnimatedDataView.h"
-#include "core/views/NumberRunner.h"
 #include "engine/render/ImageAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -19,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "server/models/UserModel.h"
+#include "slot/betmultiplier/BetButtonBuilder.h"
 #include "slot/controller/SlotController.h"
 #include "slot/effects/CoinsFountainEffect.h"
 #include "slot/effects/NextLootController.h"
@@ -26,9 +24,9 @@
 #include "slot/gfx/IconArt.h"
 #include "slot/reels/SlotView.h"
 #include "slot/reels/SlotViewBuilder.h"
-#include "slot/screen/ShieldIcons.h"
 #include "slot/screen/SlotScreenStart.h"
-#include "slot/views/SpinsBarView.h"
+#include "slot/spinbutton/SpinButtonBuilder.h"
+#include "slot/spinbutton/SpinsBarBuilder.h"
 
 namespace Tovu::Slot {
 
@@ -44,19 +42,12 @@ using Engine::Vec2;
 namespace {
 
 constexpr const char* kBackground = "Art/Slot/Background";
-constexpr const char* kSpinButtonArt = "Art/Buttons/Spin";
 constexpr const char* kCoinIcon = "Art/Icons/Coin";
-constexpr const char* kSpinIcon = "Art/Icons/Spin";
-constexpr const char* kShieldIcon = "Art/Icons/Shield";
 constexpr const char* kLootIcon = "Art/Icons/Loot";
 
 const Color kBackgroundColour(0.09f, 0.13f, 0.27f, 1);
 const Color kBarColour(0, 0, 0, 0.35f);
 const Color kCoinColour(1, 0.8f, 0.2f, 1);
-const Color kSpinColour(0.35f, 0.75f, 1, 1);
-const Color kShieldColour(0.45f, 0.85f, 0.55f, 1);
-const Color kSpinButtonColour(0.95f, 0.45f, 0.2f, 1);
-constexpr float kTopBarY = 440;
 constexpr float kMaskFade = 0.25f;
 
 // A picture from the shipped art, or a plain box of `fallback` while the art is missing.
@@ -69,64 +60,6 @@ Image* Picture(const std::string& name, Transform* parent, Vec2 size, const char
 
 void Place(RectTransform* rect, Vec2 at) {
     rect->set_anchoredPosition(at);
-}
-
-// Where rewards land and which highlight lifts it above the dark mask.
-void MarkTarget(GameObject* object, const std::vector<std::string>& collectTypes,
-                const std::string& highlight) {
-    for (const std::string& type : collectTypes) {
-        object->AddComponent<GFX::CollectAnimationTarget>()->type = type;
-    }
-    if (!highlight.empty()) {
-        object->AddComponent<UI::HighlightCanvas>()->id = highlight;
-    }
-}
-
-Text* CounterText(const std::string& name, Transform* parent, Vec2 at, float width) {
-    Text* text = UiFactory::CreateText(name, parent, "0", 30, Vec2(width, 50));
-    text->set_alignment(Engine::TextAnchor::MiddleLeft);
-    Place(text->rectTransform(), at);
-    return text;
-}
-
-void BuildGoldCounter(Transform* bar, const SlotScreenWiring& wiring) {
-    RectTransform* holder = UiFactory::CreateRect("GoldCounter", bar, Vec2(200, 64), Vec2(-160, 0));
-    Image* icon = Picture("GoldIcon", holder, Vec2(56, 56), kCoinIcon, kCoinColour);
-    Place(icon->rectTransform(), Vec2(-70, 0));
-    MarkTarget(icon->gameObject(), {"TopBarGold"}, "TopBarGold");
-    Text* text = CounterText("GoldText", holder, Vec2(40, 0), 140);
-    auto* runner = text->gameObject()->AddComponent<UI::NumberRunner>();
-    runner->uiText = text;
-    auto* view = text->gameObject()->AddComponent<UI::AnimatedDataView>();
-    view->numberAnimator = runner;
-    view->data = wiring.userModel->gold;
-}
-
-void BuildSpinsCounter(Transform* bar, const SlotScreenWiring& wiring) {
-    RectTransform* holder = UiFactory::CreateRect("SpinsCounter", bar, Vec2(180, 64), Vec2(50, 0));
-    Image* icon = Picture("SpinsIcon", holder, Vec2(56, 56), kSpinIcon, kSpinColour);
-    Place(icon->rectTransform(), Vec2(-60, 0));
-    MarkTarget(icon->gameObject(), {"Spins", "SpinsBar", "TopBarSpins"}, "Spins");
-    Text* text = CounterText("SpinsText", holder, Vec2(40, 0), 120);
-    auto* view = text->gameObject()->AddComponent<UI::SpinsBarView>();
-    view->model = wiring.userModel->spinConfig;
-    view->uiText = text;
-}
-
-void BuildShields(Transform* bar, const SlotScreenWiring& wiring) {
-    RectTransform* holder = UiFactory::CreateRect("Shields", bar, Vec2(130, 64), Vec2(200, 0));
-    holder->gameObject()->AddComponent<UI::HighlightCanvas>()->id = "Shields";
-    MarkTarget(holder->gameObject(), {"Shields"}, "");
-    auto* icons = holder->gameObject()->AddComponent<ShieldIcons>();
-    icons->shieldModel = wiring.userModel->shieldModel;
-    icons->visibleShields = wiring.visibleShields;
-    for (int i = 0; i < 3; ++i) {
-        Image* icon =
-            Picture("Shield" + std::to_string(i + 1), holder, Vec2(40, 40), kShieldIcon, kShieldColour);
-        Place(icon->rectTransform(), Vec2(-42.f + 42.f * static_cast<float>(i), 0));
-        MarkTarget(icon->gameObject(), {"Shield" + std::to_string(i + 1)}, "");
-        icons->icons.emplace_back(icon);
-    }
 }
 
 // The dark mask: a dim layer over the screen, faded in and out by its own tweens, under the lifted elements.
@@ -169,7 +102,7 @@ void BuildNextLoot(Transform* parent, const SlotScreenWiring& wiring) {
         return;
     }
     Image* panel = UiFactory::CreateImage("NextLoot", parent, Vec2(360, 76), kBarColour);
-    Place(panel->rectTransform(), Vec2(0, -110));
+    Place(panel->rectTransform(), Vec2(0, -150));
     panel->gameObject()->AddComponent<UI::HighlightCanvas>()->id = "NextLoot";
     Image* picture = UiFactory::CreateImage("NextLootImage", panel->transform(), Vec2(60, 60));
     Place(picture->rectTransform(), Vec2(-140, 0));
@@ -214,12 +147,6 @@ SlotScreen BuildSlotScreen(Transform* parent, const SlotScreenWiring& wiring) {
     UiFactory::Stretch(*backdrop->rectTransform());
     backdrop->set_raycastTarget(false);
 
-    Image* bar = UiFactory::CreateImage("TopBar", root, Vec2(540, 80), kBarColour);
-    Place(bar->rectTransform(), Vec2(0, kTopBarY));
-    BuildGoldCounter(bar->transform(), wiring);
-    BuildSpinsCounter(bar->transform(), wiring);
-    BuildShields(bar->transform(), wiring);
-
     SlotViewSettings viewSettings;
     viewSettings.sfxOn = wiring.sfxOn;
     viewSettings.texts = wiring.texts;
@@ -234,21 +161,36 @@ SlotScreen BuildSlotScreen(Transform* parent, const SlotScreenWiring& wiring) {
 
     BuildNextLoot(root, wiring);
 
-    auto spinArt = GFX::IconArt::Load(kSpinButtonArt);
-    Engine::Button* spin = UiFactory::CreateButton("SpinButton", root, Vec2(240, 120), spinArt ? "" : "SPIN",
-                                                   spinArt ? Color::White() : kSpinButtonColour);
-    if (spinArt) {
-        spin->GetComponent<Image>()->set_sprite(spinArt);
+    SpinButtonWiring spinWiring;
+    spinWiring.requestSpinEvent = wiring.requestSpinEvent;
+    spinWiring.autoSpin = wiring.autoSpin;
+    spinWiring.isSpinning = wiring.isSpinning;
+    spinWiring.autoSpinUnlocked = wiring.userModel->autoSpinUnlocked;
+    spinWiring.soundService = wiring.soundService;
+    spinWiring.position = Vec2(0, -255);
+    screen.spinButton = BuildSpinButton(root, spinWiring);
+
+    BetButtonWiring betWiring;
+    betWiring.betMaxStep = wiring.userModel->betMaxStep;
+    betWiring.spinConfig = wiring.userModel->spinConfig;
+    betWiring.betMultiplier = wiring.betMultiplier;
+    betWiring.isSpinning = wiring.isSpinning;
+    betWiring.autoSpin = wiring.autoSpin;
+    betWiring.didSeeMultiBet = wiring.didSeeMultiBet;
+    const BetButton bet = BuildBetButton(root, betWiring);
+    Place(bet.button->GetComponent<RectTransform>(), Vec2(-190, -255));
+    bet.button->gameObject()->AddComponent<UI::HighlightCanvas>()->id = "MultiBetButton";
+    if (bet.allWinsRibbon != nullptr) {
+        Place(bet.allWinsRibbon->GetComponent<RectTransform>(), Vec2(0, 185));
     }
-    Place(spin->GetComponent<RectTransform>(), Vec2(0, -260));
-    spin->gameObject()->AddComponent<UI::HighlightCanvas>()->id = "SpinButton";
-    std::shared_ptr<Core::Events::GameEvent> request = wiring.requestSpinEvent;
-    spin->onClick.Add([request] {
-        if (request) {
-            request->Raise();
-        }
-    });
-    screen.spinButton = spin;
+
+    SpinsBarWiring barWiring;
+    barWiring.spinConfig = wiring.userModel->spinConfig;
+    barWiring.isSpinning = wiring.isSpinning;
+    barWiring.texts = wiring.texts;
+    barWiring.extraSpinsEvent = wiring.extraSpinsEvent;
+    barWiring.position = Vec2(0, -375);
+    screen.spinsBar = BuildSpinsBar(root, barWiring);
 
     UI::UIAnimatedItem* mask = BuildDarkMask(root);
 

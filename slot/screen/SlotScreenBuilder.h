@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/events/GameEvent.h"
@@ -24,6 +25,8 @@ namespace Tovu::Slot {
 
 class SlotController;
 class SlotView;
+class SpinButtonController;
+class SpinsController;
 
 // The channels, values and services the slot screen is wired to. The game scene takes them from the shared
 // assets; a test hands in its own.
@@ -33,6 +36,8 @@ struct SlotScreenWiring {
     std::shared_ptr<Core::Events::GameEventArg> attackEvent;
     std::shared_ptr<Core::Events::GameEventArg> lootEvent;
     std::shared_ptr<Core::Events::GameEvent> userDataUpdated;
+    // Spins above the maximum arrived (with their "+<n>"); none: no announcement under the balance.
+    std::shared_ptr<Core::Events::GameEventArg> extraSpinsEvent;
     std::shared_ptr<Services::API::ApiService> apiService;
     std::shared_ptr<User::UserModel> userModel;
     std::shared_ptr<Core::CounterVar> pendingActionsCount;
@@ -44,6 +49,8 @@ struct SlotScreenWiring {
     std::shared_ptr<Dictionary::DictionaryConfig> texts;
     // The next loot target shown under the reels; none: no display.
     std::shared_ptr<User::NextLootModel> nextLootModel;
+    // Whether the player has seen the multi-bet tip; unset: the super-bet tooltip never shows.
+    std::function<bool()> didSeeMultiBet;
     // Null: the reels and effects take the registered sound service.
     std::shared_ptr<Audio::ISoundService> soundService;
 };
@@ -53,13 +60,14 @@ struct SlotScreen {
     Engine::GameObject* root = nullptr;
     SlotController* controller = nullptr;
     SlotView* view = nullptr;
-    Engine::Button* spinButton = nullptr;
+    SpinButtonController* spinButton = nullptr;
+    SpinsController* spinsBar = nullptr;
 };
 
-// Builds the slot screen under `parent` (a rectangle on a canvas, which it fills): the background, the
-// counters of gold, spins and shields with their fly destinations and highlight ids, the reels, the next
-// loot target, the spin
-// button ("SpinButton", which raises the request-spin channel), the dark mask, the coin fountain and the
+// Builds the slot screen under `parent` (a rectangle on a canvas, which it fills): the background (the
+// counters with their fly destinations are the top bar's), the reels, the next loot target, the spin
+// button ("SpinButton": a tap asks for a spin, holding it turns auto-spin on), the spin balance bar, the
+// dark mask, the coin fountain and the
 // slot controller bound to the request-spin channel. A bet multiplier below 1 becomes 1 (the smallest bet).
 // The reels are prepared (SlotController::Init without a result) once the screen is built.
 SlotScreen BuildSlotScreen(Engine::Transform* parent, const SlotScreenWiring& wiring);

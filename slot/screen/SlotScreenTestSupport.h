@@ -18,6 +18,7 @@
 #include "core/events/ErrorEventArgs.h"
 #include "core/services/ServiceLocator.h"
 #include "core/testing/TestLogCapture.h"
+#include "core/ui/CollectAnimationTarget.h"
 #include "covel/interfaces/AttackData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/data/AssetDatabase.h"
@@ -153,6 +154,17 @@ protected:
         wiring.sfxOn = sfxOn;
         wiring.soundService = sound;
         screen = BuildSlotScreen(canvas->transform(), wiring);
+        // The flights' destinations, which the game's top bar carries.
+        {
+            Engine::SceneManager::BuildScope build;
+            float x = -200;
+            for (const char* type : {"TopBarGold", "Spins", "Shields", "Shield1", "Shield2", "Shield3"}) {
+                Engine::RectTransform* marker = Engine::UiFactory::CreateRect(
+                    type, canvas->transform(), Engine::Vec2(40, 40), Engine::Vec2(x, 440));
+                marker->gameObject()->AddComponent<GFX::CollectAnimationTarget>()->type = type;
+                x += 80;
+            }
+        }
         for (const auto& reel : screen.view->slotReelViews) {
             reels.push_back(reel.Get());
         }
