@@ -11,6 +11,8 @@
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
 #include "core/popups/PopupHolder.h"
+#include "core/shake/ScreenShake.h"
+#include "core/shake/ScreenShakeEffect.h"
 #include "core/variables/BoolVar.h"
 #include "core/variables/CounterVar.h"
 #include "core/views/LabelString.h"
@@ -184,6 +186,28 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     if (settings.trace != nullptr) {
         settings.trace->WatchSlot(*slot.controller);
     }
+
+    // The screen shakes when the shake channel asks: by its type ("minor", "attack") or by a shake record.
+    auto* shake = slot.root->AddComponent<UI::ScreenShake>();
+    shake->minor = std::make_shared<UI::ScreenShakeEffect>();
+    shake->attack = std::make_shared<UI::ScreenShakeEffect>();
+    shake->minor->amount = 12;
+    shake->minor->duration = 0.4f;
+    shake->attack->amount = 30;
+    shake->attack->duration = 0.8f;
+    auto* shakes = slot.root->AddComponent<ArgBinding>();
+    shakes->channel = SharedAssets::EventArg(SharedAssets::ScreenShakeEvent);
+    Ref<UI::ScreenShake> shakeRef(shake);
+    shakes->handler = [shakeRef](const std::any& payload) {
+        if (!shakeRef) {
+            return;
+        }
+        if (const auto* type = std::any_cast<std::string>(&payload)) {
+            shakeRef->DoScreenShake(*type);
+        } else if (const auto* data = std::any_cast<UI::ScreenShakeData>(&payload)) {
+            shakeRef->ApplyScreenShake(*data);
+        }
+    };
 
     UI::TopBarWiring bar;
     bar.screenState = SharedAssets::ScreenState();

@@ -243,7 +243,8 @@ TEST_F(StartupFlowTest, TheSlotScreenDrawsItsPartsWhereItsLayoutPutsThem) {
     };
 
     const auto gold = drawn("GoldCounter"), spins = drawn("SpinsCounter"), shields = drawn("Shields"),
-               reels = drawn("Reels"), spinButton = drawn("SpinButton"), balance = drawn("SpinsBar");
+               reels = drawn("Reels"), spinButton = drawn("SpinButton"), balance = drawn("SpinsBar"),
+               betButton = drawn("MultiBetButton");
     for (const auto& [name, area] : {std::pair{"GoldCounter", gold},
                                      {"SpinsCounter", spins},
                                      {"Shields", shields},
@@ -269,6 +270,9 @@ TEST_F(StartupFlowTest, TheSlotScreenDrawsItsPartsWhereItsLayoutPutsThem) {
     for (const auto& item : {reels, spinButton}) {
         EXPECT_NEAR(item->center().x, 270, 3);
     }
+    // The bet button left of the spin button, on its row.
+    EXPECT_LT(betButton->xMax(), spinButton->xMin());
+    EXPECT_NEAR(betButton->center().y, spinButton->center().y, 30);
     EXPECT_LT(balance->xMin(), 270);
     EXPECT_GT(balance->xMax(), 270);
     // The texts say what the player holds.
