@@ -25,6 +25,7 @@
 #include "server/shared/SharedAssets.h"
 #include "slot/effects/CoinsFountainTemplates.h"
 #include "slot/gfx/FlyEffectTemplates.h"
+#include "slot/rewardviews/RewardViewTemplates.h"
 #include "slot/sound/SoundBehaviourTypes.h"
 #include "social/popups/AreYouSurePopupTemplates.h"
 
@@ -67,6 +68,7 @@ void GameSetup::Register(const std::filesystem::path& resources) {
         Services::SharedAssets::User()->spinConfig,
         Services::SharedAssets::EventArg(Services::SharedAssets::ExtraSpinsEvent));
     Slot::RegisterCoinsFountainTemplates();
+    UI::RegisterRewardViewTemplates();
     UI::RegisterFrameworkPopupTemplates();
     Surfacing::RegisterSurfacingPopupTemplates(Services::SharedAssets::User());
     Social::RegisterAreYouSurePopupTemplates(

@@ -16,8 +16,11 @@
 #include "flow/surfacing/ConnectionLostPopup.h"
 #include "flow/surfacing/ForceUpdatePopup.h"
 #include "flow/surfacing/GeneralMessagePopup.h"
+#include "flow/surfacing/GenericBonusRewardPopup.h"
 #include "flow/surfacing/PiggySafeMessagePopup.h"
 #include "flow/surfacing/SoftUpdatePopup.h"
+#include "slot/rewardviews/RewardViewTemplates.h"
+#include "slot/rewardviews/RewardsView.h"
 
 namespace Tovu::Surfacing {
 
@@ -91,6 +94,22 @@ GameObject* BuildAfterParty(Transform* parent, const std::shared_ptr<User::UserM
     return root;
 }
 
+GameObject* BuildGenericBonusReward(Transform* parent) {
+    Engine::SceneManager::BuildScope build;
+    GameObject* root = MakeRoot("GenericBonusRewardPopup", parent);
+    Transform* panel = MakePanel(root);
+    MakeLabel("Title", panel, "Bonus!", 40, Vec2(0, 110));
+    UI::GenericRewardsView* row = UI::CreateRewardsRow("Rewards", panel, Vec2(kPanelSize.x - 40, 190),
+                                                       UI::RewardLayoutType::Horizontal);
+    row->gameObject()->rectTransform()->set_anchoredPosition(Vec2(0, -30));
+    auto* rewards = row->gameObject()->AddComponent<UI::RewardsView>();
+    Button* close = MakeCloseButton(panel);
+    auto* popup = root->AddComponent<GenericBonusRewardPopup>();
+    popup->rewardsView = rewards;
+    popup->closeButton = close;
+    return root;
+}
+
 // The force-update popup has no close button: the player cannot leave it.
 template <class TPopup>
 GameObject* BuildUpdate(Transform* parent, const std::string& name, const std::string& message,
@@ -132,6 +151,7 @@ void RegisterSurfacingPopupTemplates(std::shared_ptr<User::UserModel> userModel,
     registry.Register(SurfacingPopupPaths::SoftUpdatePopup, [](Transform* p) {
         return BuildUpdate<SoftUpdatePopup>(p, "SoftUpdatePopup", "A new version is available.", true);
     });
+    registry.Register(SurfacingPopupPaths::GenericBonusRewardPopup, BuildGenericBonusReward);
 }
 
 }  // namespace Tovu::Surfacing

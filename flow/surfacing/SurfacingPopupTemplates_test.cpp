@@ -37,6 +37,7 @@ TEST_F(SurfacingPopupTemplatesTest, TheShippedTableNamesARegisteredTemplateForEv
         {"Tovu.Surfacing.Scripts.ConnectionLostPopup", SurfacingPopupPaths::ConnectionLostPopup},
         {"Tovu.Surfacing.Scripts.ForceUpdatePopup", SurfacingPopupPaths::ForceUpdatePopup},
         {"Tovu.Surfacing.Scripts.SoftUpdatePopup", SurfacingPopupPaths::SoftUpdatePopup},
+        {"Tovu.Surfacing.GenericBonusRewardPopup", SurfacingPopupPaths::GenericBonusRewardPopup},
     };
     for (const auto& [type, path] : expected) {
         EXPECT_EQ(loaded->map->GetResourcePath(type), std::optional<std::string>(path)) << type;

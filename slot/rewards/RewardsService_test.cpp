@@ -426,7 +426,10 @@ TEST(RewardsServiceResourceTest, TheBuiltInServiceFliesEveryCollectTypeWithAKnow
     EXPECT_FLOAT_EQ(service->rewardCollectDelay, 1.f);
     EXPECT_FLOAT_EQ(service->collectAnimationTimeScale, 1.4f);
     ASSERT_NE(service->typeToTemplateMap, nullptr);
-    EXPECT_TRUE(service->typeToTemplateMap->map.empty()) << "the reward views are not made yet";
+    // The reward views have their templates (checked with the views); the bursts are not made yet.
+    EXPECT_FALSE(service->typeToTemplateMap->map.empty());
+    EXPECT_EQ(service->GetRewardTemplate(RewardTemplateType::ExplodeGold), "");
+    EXPECT_EQ(service->GetRewardTemplate(RewardTemplateType::ExplodeSpin), "");
     EXPECT_TRUE(service->typeToTemplateMap->typeToAnimationDataMap.empty());
 
     const std::vector<std::string> collectTypes{"Spins",    "AttackerBar", "LooterBar", "DefenderBar",
