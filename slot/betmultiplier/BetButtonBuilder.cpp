@@ -68,8 +68,8 @@ Engine::Animator* AddAnimator(GameObject* object, const char* controller) {
 }
 
 Core::TextSprite* BuildLabel(Transform* button) {
-    Text* text = UiFactory::CreateText("MultiplierText", button, "", kLabelSize, Vec2(150, 36));
-    text->rectTransform()->set_anchoredPosition(Vec2(0, -64));
+    Text* text = UiFactory::CreateText("MultiplierText", button, "", kLabelSize, Vec2(128, 36));
+    text->rectTransform()->set_anchoredPosition(Vec2(0, -56));
     text->set_raycastTarget(false);
     auto* label = text->gameObject()->AddComponent<Core::TextSprite>();
     label->position = Core::TextSprite::Position::Flexible;
@@ -137,7 +137,7 @@ BetButton BuildBetButton(Transform* parent, const BetButtonWiring& wiring) {
     BetButton built;
 
     auto art = GFX::IconArt::Load(kBetButtonArt);
-    Engine::Button* button = UiFactory::CreateButton("MultiBetButton", parent, Vec2(150, 88), "",
+    Engine::Button* button = UiFactory::CreateButton("MultiBetButton", parent, Vec2(128, 76), "",
                                                      art ? Color::White() : kButtonColour);
     if (art) {
         button->GetComponent<Image>()->set_sprite(art);

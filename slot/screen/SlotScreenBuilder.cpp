@@ -178,7 +178,7 @@ SlotScreen BuildSlotScreen(Transform* parent, const SlotScreenWiring& wiring) {
     betWiring.autoSpin = wiring.autoSpin;
     betWiring.didSeeMultiBet = wiring.didSeeMultiBet;
     const BetButton bet = BuildBetButton(root, betWiring);
-    Place(bet.button->GetComponent<RectTransform>(), Vec2(-200, -255));
+    Place(bet.button->GetComponent<RectTransform>(), Vec2(-190, -255));
     bet.button->gameObject()->AddComponent<UI::HighlightCanvas>()->id = "MultiBetButton";
     if (bet.allWinsRibbon != nullptr) {
         Place(bet.allWinsRibbon->GetComponent<RectTransform>(), Vec2(0, 185));
