@@ -621,10 +621,15 @@ FRAME_BORDER = 64  # the frame's 9-slice border in pixels, the same on all four 
 def background():
     """The slot screen's backdrop: a night-purple gradient with broad rays from behind the reels and a soft
     banded glow. Flat areas and a vertical gradient only, so it compresses to little."""
-    w, h = 384, 768
+    return backdrop(NIGHT_TOP, NIGHT_BOTTOM, (0xC9, 0xB0, 0xFF), 0.38)
+
+
+def backdrop(top, bottom, glow, centre, w=384, h=768):
+    """A full-screen backdrop: a vertical gradient with broad rays from a point `centre` of the height down,
+    and a soft banded glow around it."""
     cv = Canvas(w, h)
-    cv.vertical_gradient(NIGHT_TOP, NIGHT_BOTTOM)
-    cx, cy = w / 2.0, h * 0.38
+    cv.vertical_gradient(top, bottom)
+    cx, cy = w / 2.0, h * centre
     rays = 18
     for y in range(h):
         for x in range(w):
@@ -636,7 +641,71 @@ def background():
             i = y * w + x
             cv.blend(i, WHITE, 0.045 * cover)
             for r, alpha in ((230.0, 0.05), (170.0, 0.06), (115.0, 0.07)):
-                cv.blend(i, (0xC9, 0xB0, 0xFF), alpha * clamp01(0.5 - (dist - r)))
+                cv.blend(i, glow, alpha * clamp01(0.5 - (dist - r)))
+    return cv
+
+
+def sky_band():
+    """The band between the reels and the covel while the screen scrolls: a daylight sky with soft clouds."""
+    w, h = 384, 768
+    cv = Canvas(w, h)
+    cv.vertical_gradient((0x7F, 0xC8, 0xF8), (0xD8, 0xF1, 0xFF))
+    rng = random.Random(1616)
+    clouds = [(rng.uniform(0, w), rng.uniform(40, h - 40), rng.uniform(40, 80)) for _ in range(9)]
+    for cx, cy, r in clouds:
+        puffs = [(cx - r * 0.8, cy + r * 0.15, r * 0.6), (cx, cy, r * 0.8), (cx + r * 0.8, cy + r * 0.2, r * 0.55)]
+        y0, y1 = max(0, int(cy - r * 1.2)), min(h, int(cy + r * 1.2))
+        x0, x1 = max(0, int(cx - r * 1.8)), min(w, int(cx + r * 1.8))
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                d = min(sd_circle(x + 0.5, y + 0.5, px, py, pr) for px, py, pr in puffs)
+                shade = mix(WHITE, (0xE4, 0xEE, 0xFA), clamp01((y - cy + r * 0.2) / (r * 0.9)))
+                cv.blend(y * w + x, shade, 0.9 * clamp01(0.5 - d))
+    return cv
+
+
+def sparkle():
+    """A four-pointed glint with a soft glow, for the small bits that fly along with collected rewards."""
+    s = 32
+    c = s / 2.0
+    cv = Canvas(s, s)
+    for y in range(s):
+        for x in range(s):
+            dx, dy = abs(x + 0.5 - c), abs(y + 0.5 - c)
+            glint = min(dx * 0.18 + dy, dy * 0.18 + dx)  # thin arms along both axes
+            star = clamp01(1.0 - glint / 2.2) * clamp01(1.0 - max(dx, dy) / c)
+            glow = 0.55 * clamp01(1.0 - math.hypot(dx, dy) / (c * 0.8)) ** 2
+            cv.blend(y * s + x, GOLD_LIGHT, glow)
+            cv.blend(y * s + x, WHITE, star)
+    return cv
+
+
+def player_frame():
+    """A player's picture before it has loaded: a silhouette in a golden ring."""
+    s = 192
+    c = s / 2.0
+    cv = Canvas(s, s)
+    inner = lambda x, y: sd_circle(x, y, c, c, 70)  # noqa: E731
+    parts = [
+        Part(lambda x, y: sd_circle(x, y, c, c, 86), (0, 0, s, s), GOLD),
+        Part(inner, (20, 20, s - 20, s - 20), PURPLE_LIGHT, INK, 5.0, False),
+        Part(lambda x, y: max(sd_circle(x, y, c, c + 88, 58), inner(x, y)), (20, 100, s - 20, s - 20), PURPLE_DARK,
+             INK, 4.0, False, 6),
+        Part(lambda x, y: sd_circle(x, y, c, c - 14, 30), (60, 40, 132, 112), PURPLE_DARK, INK, 4.0, False, 6),
+    ]
+    draw_figure(View(cv), parts, shadow=(0.0, 5.0))
+    return cv
+
+
+def versus_burst():
+    """The burst behind the "VS" between two players."""
+    s = 160
+    cv = Canvas(s, s)
+    parts = [
+        Part(lambda x, y: sd_star(x, y, 80, 80, 70, 12, 3.0) - 4, (0, 0, s, s), RED),
+        Part(lambda x, y: sd_circle(x, y, 80, 80, 38), (38, 38, 122, 122), AMBER, INK, 5.0, True, 8),
+    ]
+    draw_figure(View(cv), parts, shadow=(0.0, 5.0))
     return cv
 
 
@@ -652,6 +721,73 @@ def button(w, h, colour, label, scale):
     draw_figure(view, parts, shadow=(0.0, 5.0))
     _, (_, th) = text_cells(label, scale)
     draw_label(cv, label, w / 2, int(h / 2 - 4 - th / 2), scale, 5.0)
+    return cv
+
+
+# The popup pieces are drawn light and neutral: the popups tint them with their own colours.
+POPUP_LIGHT = (0xFF, 0xFF, 0xFF)
+POPUP_MID = (0xD6, 0xD2, 0xE2)
+
+
+def popup_panel():
+    """A popup's panel: a soft top-lit card with a bevelled edge and a faint diamond pattern."""
+    w, h = 352, 312
+    cv = Canvas(w, h)
+    card = lambda x, y: sd_box(x, y, w / 2, h / 2, w / 2 - 4, h / 2 - 4, 26)  # noqa: E731
+    for y in range(h):
+        for x in range(w):
+            d = card(x + 0.5, y + 0.5)
+            cover = clamp01(0.5 - d)
+            if cover <= 0.0:
+                continue
+            c = mix(POPUP_LIGHT, POPUP_MID, y / (h - 1.0))
+            diamond = ((x + y) // 22 + (x - y + 1000) // 22) % 2
+            if diamond:
+                c = mix(c, POPUP_MID, 0.18)
+            bevel = clamp01((d + 14.0) / 14.0)
+            c = mix(c, POPUP_LIGHT if y < h / 2 else POPUP_MID, 0.5 * bevel)
+            cv.blend(y * w + x, c, cover)
+    return cv
+
+
+def popup_glow():
+    """The soft halo behind a popup's panel, fading out towards the edges."""
+    w, h = 244, 219
+    cv = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            d = sd_box(x + 0.5, y + 0.5, w / 2, h / 2, w / 2 - 40, h / 2 - 40, 30)
+            cv.blend(y * w + x, WHITE, 0.9 * clamp01(1.0 - (d + 12.0) / 40.0) ** 2)
+    return cv
+
+
+def popup_ribbon():
+    """The ribbon band under a popup's title: notched ends, a fold shading, a light edge."""
+    w, h = 340, 58
+    cv = Canvas(w, h)
+    notch = 18
+
+    def band(x, y):
+        body = sd_box(x, y, w / 2, h / 2, w / 2 - 4, h / 2 - 6, 4)
+        left = sd_polygon(x, y, [(0, 4), (notch + 4, h / 2), (0, h - 4), (-10, h / 2)])
+        right = sd_polygon(x, y, [(w, 4), (w + 10, h / 2), (w, h - 4), (w - notch - 4, h / 2)])
+        return max(body, -left, -right)
+
+    draw_figure(View(cv), [Part(band, (0, 0, w, h), POPUP_LIGHT, INK, 5.0, True, 8)], shadow=(0.0, 3.0))
+    return cv
+
+
+def popup_button():
+    """A popup button without a label (the popups write theirs): a light pill on a darker base."""
+    w, h = 220, 76
+    cv = Canvas(w, h)
+    r = h / 2 - 10
+    parts = [
+        Part(lambda x, y: sd_box(x, y, w / 2, h / 2 + 3, w / 2 - 8, r, r), (0, 0, w, h), POPUP_MID, INK, 5.0,
+             False),
+        Part(lambda x, y: sd_box(x, y, w / 2, h / 2 - 3, w / 2 - 8, r, r), (0, 0, w, h - 6), POPUP_LIGHT, INK, 5.0),
+    ]
+    draw_figure(View(cv), parts, shadow=(0.0, 3.0))
     return cv
 
 
@@ -1142,6 +1278,44 @@ def snd_auto_spin_hold():
     return finish(buf)
 
 
+def snd_transition_whoosh():
+    rng = random.Random(1212)
+    buf = silence(0.7)
+    add(buf, 0, noise_burst(0.6, rng, 0.55, 0.35, lambda t: math.sin(math.pi * t) ** 1.5))
+    add(buf, 0, sweep(180, 520, 0.6, 0.3, lambda t: math.sin(math.pi * t) ** 2, ((1, 1.0), (2, 0.25))))
+    return finish(buf)
+
+
+def snd_transition_map_to_slots():
+    rng = random.Random(1313)
+    buf = silence(0.9)
+    add(buf, 0, noise_burst(0.5, rng, 0.45, 0.3, lambda t: math.sin(math.pi * t) ** 1.5))
+    add(buf, 0, sweep(600, 220, 0.5, 0.3, lambda t: math.sin(math.pi * t) ** 2, ((1, 1.0), (2, 0.2))))
+    add(buf, int(0.45 * RATE), bell(note("C", 6), 0.4, 0.45))
+    add(buf, int(0.52 * RATE), bell(note("G", 6), 0.35, 0.35))
+    return finish(buf)
+
+
+def snd_cardpack():
+    rng = random.Random(1414)
+    buf = silence(0.6)
+    for k in range(3):
+        add(buf, int(k * 0.05 * RATE), noise_burst(0.06, rng, 0.45, 0.5))
+    add(buf, int(0.12 * RATE), bell(note("E", 6), 0.35, 0.5))
+    add(buf, int(0.2 * RATE), bell(note("B", 6), 0.3, 0.4))
+    return finish(buf)
+
+
+def snd_confetti():
+    rng = random.Random(1515)
+    buf = silence(1.0)
+    for k in range(5):
+        add(buf, int((k * 0.04 + rng.uniform(0.0, 0.02)) * RATE), noise_burst(0.03, rng, 0.6, 0.7))
+    for k, (name, octave) in enumerate((("C", 6), ("E", 6), ("G", 6), ("C", 7))):
+        add(buf, int((0.15 + k * 0.09) * RATE), bell(note(name, octave), 0.4, 0.35))
+    return finish(buf)
+
+
 def write_wav(path, samples):
     pcm = struct.pack("<%dh" % len(samples), *(int(round(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
     with wave.open(path, "wb") as out:
@@ -1176,6 +1350,22 @@ PICTURES.update({
     "Art/Icons/Shield": canvas_png(lambda: icon(shield_parts)),
     "Art/Icons/Attack": canvas_png(lambda: icon(hammer_parts)),
     "Art/Icons/Loot": canvas_png(lambda: icon(bag_parts)),
+    "Art/Icons/Sparkle": canvas_png(sparkle),
+    "Art/Transitions/AttackLoadPanel": canvas_png(
+        lambda: backdrop((0xB8, 0x34, 0x40), (0x3A, 0x10, 0x26), (0xFF, 0xB0, 0x9A), 0.45)),
+    "Art/Transitions/LootLoadPanel": canvas_png(
+        lambda: backdrop((0x34, 0x9A, 0x52), (0x0E, 0x33, 0x24), (0xFF, 0xE4, 0x8A), 0.45)),
+    "Art/Transitions/SuperBackground": canvas_png(
+        lambda: backdrop((0x34, 0x58, 0xC8), (0x12, 0x18, 0x46), CYAN_LIGHT, 0.5)),
+    "Art/Transitions/ScrollBand": canvas_png(sky_band),
+    "Art/Transitions/PlayerFrame": canvas_png(player_frame),
+    "Art/Transitions/Versus": canvas_png(versus_burst),
+    "Art/Transitions/SuperAttacker": canvas_png(lambda: icon(hammer_parts, 256)),
+    "Art/Transitions/SuperLooter": canvas_png(lambda: icon(bag_parts, 256)),
+    "Art/Popups/CollectPanel": canvas_png(popup_panel),
+    "Art/Popups/CollectGlow": canvas_png(popup_glow),
+    "Art/Popups/Ribbon": canvas_png(popup_ribbon),
+    "Art/Popups/Button": canvas_png(popup_button),
 })
 
 SOUNDS = {
@@ -1192,6 +1382,10 @@ SOUNDS = {
     "collect_coins": snd_collect_coins,
     "coins_flying_into_balance": snd_coins_into_balance,
     "slot_auto_spin_hold": snd_auto_spin_hold,
+    "transition_reels_covel": snd_transition_whoosh,
+    "transition_map_to_slots": snd_transition_map_to_slots,
+    "reward_layer_cardpack": snd_cardpack,
+    "reward_layer_confetti": snd_confetti,
 }
 
 

@@ -60,6 +60,19 @@ TEST_F(ShippedArtTest, EveryPictureLoadsAtItsSize) {
         {"Art/Icons/Shield", 128, 128},
         {"Art/Icons/Attack", 128, 128},
         {"Art/Icons/Loot", 128, 128},
+        {"Art/Icons/Sparkle", 0, 0},
+        {"Art/Transitions/AttackLoadPanel", 0, 0},
+        {"Art/Transitions/LootLoadPanel", 0, 0},
+        {"Art/Transitions/SuperBackground", 0, 0},
+        {"Art/Transitions/ScrollBand", 0, 0},
+        {"Art/Transitions/PlayerFrame", 0, 0},
+        {"Art/Transitions/Versus", 0, 0},
+        {"Art/Transitions/SuperAttacker", 0, 0},
+        {"Art/Transitions/SuperLooter", 0, 0},
+        {"Art/Popups/CollectPanel", 0, 0},
+        {"Art/Popups/CollectGlow", 0, 0},
+        {"Art/Popups/Ribbon", 0, 0},
+        {"Art/Popups/Button", 0, 0},
     };
     for (const Picture& picture : pictures) {
         SCOPED_TRACE(picture.path);

@@ -18,6 +18,7 @@ public:
     static constexpr const char* Shield = "Art/Icons/Shield";
     static constexpr const char* Attack = "Art/Icons/Attack";
     static constexpr const char* Loot = "Art/Icons/Loot";
+    static constexpr const char* Sparkle = "Art/Icons/Sparkle";
 
     // The picture at `path` (a sprite, or a sprite over a texture); null, without a log line, when the
     // resources have none, and null when it is neither.
