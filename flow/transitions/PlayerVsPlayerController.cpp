@@ -1,0 +1,68 @@
+#include "flow/transitions/PlayerVsPlayerController.h"
+
+#include "core/animation/AnimatorExtensions.h"
+#include "engine/base/Exception.h"
+
+namespace Tovu::Transitions {
+
+using Core::Animations::AnimatorExtensions;
+using Engine::Promise;
+
+Promise<> PlayerVsPlayerController::Set(const TransitionData& transitionData) {
+    if (PlayerVsPlayerView* players = view.Get()) {
+        players->Set(transitionData);
+    }
+    std::optional<Promise<>> earlier = lifecyclePromise;
+    lifecyclePromise = Promise<>();
+    Promise<> promise = *lifecyclePromise;
+    if (earlier && earlier->IsPending()) {
+        earlier->Reject(Engine::OperationCanceledException(
+            "PlayerVsPlayerController: the introduction was set again before it was ready"));
+    }
+    if (!animator) {
+        promise.Resolve();
+    } else if (isActiveAndEnabled()) {
+        WaitForIdle();
+    }
+    return promise;
+}
+
+Promise<> PlayerVsPlayerController::Activate() {
+    if (!animator) {
+        return Promise<>::Resolved();
+    }
+    try {
+        return AnimatorExtensions::TriggerAndWaitForState(animator.Get(), activateTrigger, endState);
+    } catch (...) {
+        return Promise<>::Rejected(std::current_exception());
+    }
+}
+
+void PlayerVsPlayerController::OnEnable() {
+    if (animator && lifecyclePromise && lifecyclePromise->IsPending()) {
+        WaitForIdle();
+    }
+}
+
+void PlayerVsPlayerController::WaitForIdle() {
+    Promise<> ready = *lifecyclePromise;
+    Promise<> idle;
+    try {
+        idle = AnimatorExtensions::WaitForState(animator.Get(), idleState);
+    } catch (...) {
+        idle = Promise<>::Rejected(std::current_exception());
+    }
+    idle.Then(
+        [ready] {
+            if (ready.IsPending()) {
+                ready.Resolve();
+            }
+        },
+        [ready](const std::exception_ptr& failure) {
+            if (ready.IsPending()) {
+                ready.Reject(failure);
+            }
+        });
+}
+
+}  // namespace Tovu::Transitions
