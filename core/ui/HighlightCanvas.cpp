@@ -1,5 +1,6 @@
 #include "core/ui/HighlightCanvas.h"
 
+#include "core/ui/RewardLayerMove.h"
 #include "engine/device/Application.h"
 #include "engine/fx/ParticleSystemRenderer.h"
 #include "engine/fx/SortingGroup.h"
@@ -72,6 +73,19 @@ void HighlightCanvas::RestoreAll(const Engine::Transform* parent) {
             element->Restore();
         }
     }
+}
+
+void HighlightCanvas::HighlightReward(const std::vector<std::string>& ids, Engine::Transform* rewardsLayer) {
+    if (rewardsLayer == nullptr) {
+        return;
+    }
+    const Engine::Ref<Engine::Transform> layer(rewardsLayer);
+    ForEachMatch(
+        ids, [&layer](HighlightCanvas& element) { RewardLayerMove::Lift(element.transform(), layer.Get()); });
+}
+
+void HighlightCanvas::RestoreReward(const std::vector<std::string>& ids) {
+    ForEachMatch(ids, [](HighlightCanvas& element) { RewardLayerMove::PutBack(element.transform()); });
 }
 
 void HighlightCanvas::Highlight() {

@@ -62,6 +62,11 @@ public:
     static void Restore(const std::vector<std::string>& ids);
     // Restore() on every element on `parent` or below it, inactive ones included; nothing for null.
     static void RestoreAll(const Engine::Transform* parent);
+    // Moves every match onto the rewards layer `rewardsLayer` (the layer drawn above the collect mask) and
+    // back (RewardLayerMove): the element keeps where it is on the screen and remembers its parent and
+    // object layer the first time. Nothing without a rewards layer.
+    static void HighlightReward(const std::vector<std::string>& ids, Engine::Transform* rewardsLayer);
+    static void RestoreReward(const std::vector<std::string>& ids);
 
     // Lifts the element onto highlightLayerId.
     void Highlight();

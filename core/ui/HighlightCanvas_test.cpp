@@ -329,5 +329,35 @@ TEST_F(HighlightCanvasTest, TheAuthoringCheckRecordsTheCanvasOnlyWhileTheGameIsN
     EXPECT_EQ(element->canvas.Get(), own);
 }
 
+TEST_F(HighlightCanvasTest, RewardHighlightsMoveEveryActiveMatchOntoTheRewardsLayerAndBack) {
+    HighlightCanvas* spin = AddButton("Spin", "Spins");
+    HighlightCanvas* counter = AddButton("Counter", "Spins");
+    HighlightCanvas* hidden = AddButton("Hidden", "Spins");
+    HighlightCanvas* other = AddButton("Other", "TopBarGold");
+    hidden->gameObject()->SetActive(false);
+    Canvas* layer = nullptr;
+    {
+        Engine::SceneManager::BuildScope build;
+        layer = UiFactory::CreateCanvas("RewardsLayer", "Dialogs", 180);
+    }
+    h.Tick();
+
+    HighlightCanvas::HighlightReward({"Spins"}, nullptr);
+    EXPECT_EQ(spin->transform()->parent(), screen->transform()) << "without a rewards layer nothing moves";
+
+    HighlightCanvas::HighlightReward({"Spins"}, layer->transform());
+    EXPECT_EQ(spin->transform()->parent(), layer->transform());
+    EXPECT_EQ(counter->transform()->parent(), layer->transform());
+    EXPECT_EQ(hidden->transform()->parent(), screen->transform()) << "an inactive element is not found";
+    EXPECT_EQ(other->transform()->parent(), screen->transform());
+    EXPECT_FALSE(spin->highlighted) << "the sorting layers are not touched";
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"Other", "Dim", "Spin", "Counter"}));
+
+    HighlightCanvas::RestoreReward({"Spins"});
+    EXPECT_EQ(spin->transform()->parent(), screen->transform());
+    EXPECT_EQ(counter->transform()->parent(), screen->transform());
+    EXPECT_TRUE(h.UnhandledReports().empty());
+}
+
 }  // namespace
 }  // namespace Tovu::UI

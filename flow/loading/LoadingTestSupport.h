@@ -178,6 +178,20 @@ public:
     std::string GetRewardTemplate(Rewards::RewardTemplateType) const override { return {}; }
     std::string GetResourcePathFromType(const std::string&) const override { return {}; }
     void PlayRewardSound(const std::string&) override {}
+    Engine::Promise<> AnimateRewardLayer(UI::GenericRewardsView*, bool) override {
+        return Engine::Promise<>::Resolved();
+    }
+    Engine::Promise<> AnimateRewardView(UI::RewardView*, bool) override {
+        return Engine::Promise<>::Resolved();
+    }
+    Engine::Promise<> AnimateRewardItem(const std::shared_ptr<Rewards::RewardItem>&, Engine::Transform*,
+                                        bool) override {
+        return Engine::Promise<>::Resolved();
+    }
+    void HighlightBars(UI::GenericRewardsView*) override {}
+    void HighlightBars(const Rewards::RewardItemList&) override {}
+    void HideHighlightedBars() override {}
+    Rewards::RewardsTopBar* TopBar() override { return nullptr; }
 };
 
 class FakeTimers final : public Timers::ICountdownTimerService {

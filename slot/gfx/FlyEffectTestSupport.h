@@ -24,7 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "slot/interfaces/IRewardsService.h"
-#include "slot/sound/ISoundService.h"
+#include "slot/sound/RecordingSoundService.h"
 
 namespace Tovu::GFX::Testing {
 
@@ -54,25 +54,23 @@ public:
     }
     std::string GetRewardTemplate(const Rewards::RewardItem&, bool) const override { return {}; }
     std::string GetRewardTemplate(Rewards::RewardTemplateType) const override { return {}; }
+    Engine::Promise<> AnimateRewardLayer(UI::GenericRewardsView*, bool) override {
+        return Engine::Promise<>::Resolved();
+    }
+    Engine::Promise<> AnimateRewardView(UI::RewardView*, bool) override {
+        return Engine::Promise<>::Resolved();
+    }
+    Engine::Promise<> AnimateRewardItem(const std::shared_ptr<Rewards::RewardItem>&, Engine::Transform*,
+                                        bool) override {
+        return Engine::Promise<>::Resolved();
+    }
+    void HighlightBars(UI::GenericRewardsView*) override {}
+    void HighlightBars(const Rewards::RewardItemList&) override {}
+    void HideHighlightedBars() override {}
+    Rewards::RewardsTopBar* TopBar() override { return nullptr; }
 };
 
-// Records the ids of the sounds played.
-class RecordingSoundService final : public Audio::ISoundService {
-public:
-    std::vector<std::string> played;
-
-    Engine::AudioSource* Play(const std::string& soundId, float, float, bool, float) override {
-        played.push_back(soundId);
-        return nullptr;
-    }
-    Engine::AudioSource* Play(const std::shared_ptr<Engine::AudioClip>&, float, float, bool, float) override {
-        return nullptr;
-    }
-    Engine::AudioSource* PlayMusic(const std::string&, float) override { return nullptr; }
-    Engine::AudioSource* PlayDefaultMusic(float) override { return nullptr; }
-    void Stop(const std::string&, float) override {}
-    void Stop(const std::shared_ptr<Engine::AudioClip>&, float) override {}
-};
+using RecordingSoundService = Audio::Testing::RecordingSoundService;
 
 class FlyEffectTest : public ::testing::Test {
 protected:

@@ -12,7 +12,17 @@
 #include "server/data/ClaimableRewards.h"
 #include "server/data/RewardItem.h"
 
+namespace Tovu::Engine {
+class Transform;
+}
+namespace Tovu::UI {
+class GenericRewardsView;
+class RewardView;
+}  // namespace Tovu::UI
+
 namespace Tovu::Rewards {
+
+class RewardsTopBar;
 
 // The view template kinds of rewards: what a reward row, a burst or a pack shows.
 enum class RewardTemplateType : std::int32_t {
@@ -51,6 +61,25 @@ public:
     virtual std::string GetResourcePathFromType(const std::string& collectType) const = 0;
     // Plays the collect sound of a collect type; nothing when it has none.
     virtual void PlayRewardSound(const std::string& collectType) = 0;
+
+    // ---- The collect animation: reward views shrink away and their values fly onto their counters, which
+    // move only when the first particle arrives. The game runs faster while it plays.
+    // Every view of the row, one after another; resolves once all have landed and the row is back where it
+    // was (or destroyed when it had no parent). A failed view is logged and does not stop the row.
+    virtual Engine::Promise<> AnimateRewardLayer(UI::GenericRewardsView* rewardsLayer, bool useMask) = 0;
+    // One view of a row; with `hideTarget` its top-bar counter is hidden again once it has landed.
+    virtual Engine::Promise<> AnimateRewardView(UI::RewardView* rewards, bool hideTarget) = 0;
+    // A burst of one reward item from `source` to the item's counter.
+    virtual Engine::Promise<> AnimateRewardItem(const std::shared_ptr<RewardItem>& rewardItem,
+                                                Engine::Transform* source, bool showAndHideTarget) = 0;
+    // Raise above the collect mask the top-bar counters of the row's view types (and always of gold), or
+    // of the given items' types.
+    virtual void HighlightBars(UI::GenericRewardsView* rewardsLayer) = 0;
+    virtual void HighlightBars(const RewardItemList& rewardItems) = 0;
+    // Hides every raised counter and forgets them.
+    virtual void HideHighlightedBars() = 0;
+    // The layer drawn above the collect mask (the first one in the loaded scenes); null when none.
+    virtual RewardsTopBar* TopBar() = 0;
 };
 TOVU_SERVICE_NAME(IRewardsService)
 

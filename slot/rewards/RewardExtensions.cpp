@@ -2,7 +2,32 @@
 
 #include <iterator>
 
+#include "core/services/ServiceLocator.h"
+#include "core/ui/RewardLayerMove.h"
+#include "slot/interfaces/IRewardsService.h"
+#include "slot/rewards/RewardsTopBar.h"
+
 namespace Tovu::Rewards {
+
+namespace {
+
+Engine::Transform* RewardsLayer() {
+    const auto rewards = Services::ServiceLocator::TryGetS<IRewardsService>();
+    RewardsTopBar* bar = rewards ? rewards->TopBar() : nullptr;
+    return bar != nullptr ? bar->transform() : nullptr;
+}
+
+}  // namespace
+
+void RewardExtensions::HighlightReward(Engine::Transform* transform) {
+    if (transform != nullptr) {
+        UI::RewardLayerMove::Lift(transform, RewardsLayer());
+    }
+}
+
+void RewardExtensions::RestoreReward(Engine::Transform* transform) {
+    UI::RewardLayerMove::PutBack(transform);
+}
 
 std::optional<ClaimableRewards> RewardExtensions::GetClaimableRewardBySource(
     const std::vector<ClaimableRewards>& rewards, const std::string& source) {

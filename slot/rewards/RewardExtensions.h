@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/base/Exception.h"
+#include "engine/scene/Transform.h"
 #include "server/data/ClaimableRewards.h"
 #include "server/data/RewardItem.h"
 
 namespace Tovu::Rewards {
 
-// Lookups in the reward and claimable-reward arrays of the replies and models. Keys compare exactly.
+// Lookups in the reward and claimable-reward arrays of the replies and models (keys compare exactly), and the
+// move of screen elements onto the rewards layer.
 class RewardExtensions {
 public:
     RewardExtensions() = delete;
@@ -49,6 +51,12 @@ public:
         }
         return out;
     }
+
+    // Moves a screen element onto the rewards layer of the registered rewards service (its TopBar), keeping
+    // where it is on the screen, and back (UI::RewardLayerMove: the first remembered parent and layer stay).
+    // Nothing without a rewards service or a rewards top bar.
+    static void HighlightReward(Engine::Transform* transform);
+    static void RestoreReward(Engine::Transform* transform);
 
     // The first entry of that claim source; none when there is none.
     static std::optional<ClaimableRewards> GetClaimableRewardBySource(

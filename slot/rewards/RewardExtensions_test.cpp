@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/services/ServiceLocator.h"
+#include "core/testing/ScopedGlobal.h"
+#include "core/ui/RewardLayerMove.h"
+#include "engine/scene/GameObject.h"
+#include "engine/testing/EngineHarness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
 #include "server/records/collectibles/PackRewardItem.h"
+#include "slot/rewards/RewardsService.h"
+#include "slot/rewards/RewardsTopBar.h"
 
 namespace Tovu::Rewards {
 namespace {
@@ -90,6 +99,30 @@ TEST(RewardExtensionsTest, ClaimableEntriesAreFoundBySource) {
     EXPECT_EQ(TokensOf(RewardExtensions::GetClaimableRewardsBySource(entries, {"tokensSequenceComplete"})),
               (std::vector<std::string>{"b"}));
     EXPECT_TRUE(RewardExtensions::GetClaimableRewardsBySource({}, {"economyChange"}).empty());
+}
+
+TEST(RewardExtensionsTest, AnElementMovesOntoTheRewardsLayerOfTheRegisteredServiceAndBack) {
+    Engine::EngineHarness h;
+    Testing::ScopedGlobal locator(&Services::ServiceLocator::set_Current,
+                                  std::make_shared<Services::ServiceLocator>(), nullptr);
+    h.scene();
+    Engine::Transform* screen = Engine::UiFactory::CreateCanvas("Screen")->transform();
+    Engine::Transform* counter = Engine::UiFactory::CreateRect("Counter", screen, {100, 50}, {-100, 400});
+    RewardExtensions::HighlightReward(counter);
+    EXPECT_EQ(counter->parent(), screen) << "no rewards service";
+
+    auto rewards = std::make_shared<RewardsService>();
+    Services::ServiceLocator::Current()->Register<IRewardsService>(rewards);
+    RewardExtensions::HighlightReward(counter);
+    EXPECT_EQ(counter->parent(), screen) << "no rewards layer";
+
+    auto* layer = Engine::GameObject::CreateUI("RewardsLayer", screen)->AddComponent<RewardsTopBar>();
+    RewardExtensions::HighlightReward(counter);
+    EXPECT_EQ(counter->parent(), layer->transform());
+    EXPECT_EQ(counter->gameObject()->layer(), UI::RewardLayerMove::kDialogsLayer);
+    RewardExtensions::RestoreReward(counter);
+    EXPECT_EQ(counter->parent(), screen);
+    EXPECT_EQ(counter->gameObject()->layer(), 0);
 }
 
 }  // namespace

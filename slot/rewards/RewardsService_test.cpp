@@ -22,6 +22,8 @@
 #include "server/records/collectibles/TokenRewardItem.h"
 #include "server/shared/SharedAssets.h"
 #include "server/state/StateTestSupport.h"
+#include "slot/rewards/BurstParticleTemplates.h"
+#include "slot/sound/RecordingSoundService.h"
 #include "slot/sound/SoundIds.h"
 
 namespace Tovu::Rewards {
@@ -42,22 +44,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-// Keeps the ids of the sounds played by id.
-class RecordingSound final : public Audio::ISoundService {
-public:
-    std::vector<std::string> played;
-    Engine::AudioSource* Play(const std::string& soundId, float, float, bool, float) override {
-        played.push_back(soundId);
-        return nullptr;
-    }
-    Engine::AudioSource* Play(const std::shared_ptr<Engine::AudioClip>&, float, float, bool, float) override {
-        return nullptr;
-    }
-    Engine::AudioSource* PlayMusic(const std::string&, float) override { return nullptr; }
-    Engine::AudioSource* PlayDefaultMusic(float) override { return nullptr; }
-    void Stop(const std::string&, float) override {}
-    void Stop(const std::shared_ptr<Engine::AudioClip>&, float) override {}
-};
+using RecordingSound = Audio::Testing::RecordingSoundService;
 
 ClaimableRewards Claimable(const std::string& token, const std::string& source, std::int64_t gold = 0) {
     ClaimableRewards entry;
@@ -396,6 +383,14 @@ TEST_F(RewardsServiceTest, InitEmptiesTheRaisedItemsAndTakesUnsetServicesFromThe
     EXPECT_EQ(service->apiService, f.api);
     EXPECT_EQ(service->soundService, sound);
     EXPECT_EQ(service->indicatorService, indicator) << "a service set by the builder stays";
+    EXPECT_EQ(service->packsModel, nullptr) << "no packs model is shared yet";
+
+    // The album's packs model, filed by its own class, is held through its value type.
+    class AlbumPacks final : public Core::VarType<Collectibles::PacksData> {};
+    auto albumPacks = std::make_shared<AlbumPacks>();
+    Engine::AssetDatabase::Shared().Register(RewardsService::kPacksModelPath, albumPacks);
+    service->Init();
+    EXPECT_EQ(service->packsModel, albumPacks);
 }
 
 // ---- The built-in resource
@@ -426,11 +421,25 @@ TEST(RewardsServiceResourceTest, TheBuiltInServiceFliesEveryCollectTypeWithAKnow
     EXPECT_FLOAT_EQ(service->rewardCollectDelay, 1.f);
     EXPECT_FLOAT_EQ(service->collectAnimationTimeScale, 1.4f);
     ASSERT_NE(service->typeToTemplateMap, nullptr);
-    // The reward views have their templates (checked with the views); the bursts are not made yet.
+    // The reward views have their templates (checked with the views); gold and spins burst with their
+    // particles and fly data.
     EXPECT_FALSE(service->typeToTemplateMap->map.empty());
-    EXPECT_EQ(service->GetRewardTemplate(RewardTemplateType::ExplodeGold), "");
-    EXPECT_EQ(service->GetRewardTemplate(RewardTemplateType::ExplodeSpin), "");
-    EXPECT_TRUE(service->typeToTemplateMap->typeToAnimationDataMap.empty());
+    EXPECT_EQ(service->GetRewardTemplate(RewardTemplateType::ExplodeGold), BurstParticlePaths::Gold);
+    EXPECT_EQ(service->GetRewardTemplate(RewardTemplateType::ExplodeSpin), BurstParticlePaths::Spin);
+    for (const char* type : {"gold", "spins"}) {
+        SCOPED_TRACE(type);
+        const auto data = service->typeToTemplateMap->GetAnimationDataFromRewardType(type);
+        ASSERT_NE(data, nullptr);
+        EXPECT_GT(data->duration, 0);
+        ASSERT_EQ(data->explodeParams.amount.size(), 3u);
+        EXPECT_GE(data->explodeParams.amount[0], 1);
+        EXPECT_TRUE(std::find_if(Audio::SoundIds::All.begin(), Audio::SoundIds::All.end(),
+                                 [&](const char* known) { return data->soundId == known; }) !=
+                    Audio::SoundIds::All.end())
+            << data->soundId << " is not a sound id";
+    }
+    EXPECT_EQ(service->typeToTemplateMap->GetAnimationDataFromRewardType("gold")->explodeParams.amount,
+              (std::vector<std::int32_t>{10, 3, 10}));
 
     const std::vector<std::string> collectTypes{"Spins",    "AttackerBar", "LooterBar", "DefenderBar",
                                                 "Shield1",  "Shield2",     "Shield3",   "TopBarGold",

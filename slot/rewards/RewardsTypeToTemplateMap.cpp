@@ -2,6 +2,7 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonParseError.h"
+#include "slot/rewards/AnimationDataAsset.h"
 
 namespace Tovu::Rewards {
 
@@ -75,11 +76,23 @@ void RewardsTypeToTemplateMap::Read(const Engine::JsonValue& json, RewardsTypeTo
             Engine::ReadJson(*type, entry.rewardType);
         }
         const Engine::JsonValue* data = Engine::Detail::FindMember(item, "animationData");
-        if (data != nullptr && !data->is_null()) {
+        if (data != nullptr && data->is_object()) {
+            auto inline_ = std::make_shared<GFX::AnimationData>();
+            try {
+                ReadAnimationData(*data, *inline_);
+            } catch (const Engine::JsonParseError& e) {
+                throw Engine::JsonParseError(e.path().empty()
+                                                 ? "typeToAnimationDataMap.animationData"
+                                                 : "typeToAnimationDataMap.animationData." + e.path(),
+                                             e.problem());
+            }
+            entry.animationData = std::move(inline_);
+        } else if (data != nullptr && !data->is_null()) {
             if (!data->is_string()) {
                 throw Engine::JsonParseError("typeToAnimationDataMap.animationData",
-                                             "expected the resource path of fly data");
+                                             "expected fly data or the resource path of fly data");
             }
+            RegisterAnimationDataAssetType();
             entry.animationData =
                 Engine::AssetDatabase::Shared().Load<GFX::AnimationData>(data->get<std::string>());
         }
@@ -88,6 +101,7 @@ void RewardsTypeToTemplateMap::Read(const Engine::JsonValue& json, RewardsTypeTo
 }
 
 void RegisterRewardsTypeToTemplateMapAssetType(Engine::AssetTypeRegistry& registry) {
+    RegisterAnimationDataAssetType(registry);
     if (!registry.Has(RewardsTypeToTemplateMap::kTypeName)) {
         registry.Register(
             RewardsTypeToTemplateMap::kTypeName, [] { return std::make_shared<RewardsTypeToTemplateMap>(); },

@@ -45,7 +45,8 @@ struct RewardTypeToHighlightId {
     TOVU_JSON_RECORD(RewardTypeToHighlightId, (rewardType), (highlightId))
 };
 
-// The fly data of the bursts of a reward type (an AnimationData asset, named by its resource path).
+// The fly data of the bursts of a reward type: inline (AnimationDataAsset.h), or an AnimationData asset named
+// by its resource path.
 struct RewardTypeToAnimationData {
     std::string rewardType;
     std::shared_ptr<GFX::AnimationData> animationData;
@@ -81,8 +82,9 @@ public:
     // Null when no entry has the type (or its entry names fly data that did not load).
     std::shared_ptr<GFX::AnimationData> GetAnimationDataFromRewardType(const std::string& rewardType) const;
 
-    // Fills the table from its JSON object; fly data is loaded from its resource path (a path that does not
-    // load leaves a null, with the database's log line). Throws JsonParseError on bad data.
+    // Fills the table from its JSON object; fly data is read in place, or loaded from its resource path (a
+    // path that does not load leaves a null, with the database's log line). Throws JsonParseError on bad
+    // data.
     static void Read(const Engine::JsonValue& json, RewardsTypeToTemplateMap& table);
 
     // The lists read as records; typeToAnimationDataMap refers to assets and is read by Read.
@@ -90,7 +92,8 @@ public:
                      (rewardTypeToHighlightIdMap), (validate))
 };
 
-// Makes the "RewardsTypeToTemplateMap" asset kind known. Calling again changes nothing.
+// Makes the "RewardsTypeToTemplateMap" asset kind (and the "AnimationData" kind it names) known. Calling
+// again changes nothing.
 void RegisterRewardsTypeToTemplateMapAssetType(
     Engine::AssetTypeRegistry& registry = Engine::AssetTypeRegistry::Shared());
 

@@ -77,7 +77,27 @@ TEST(RewardsTypeToTemplateMapTest, LoadsAsADataAssetWithKindsAsNumbersAndFlyData
     EXPECT_TRUE(table->validate);
 }
 
-TEST(RewardsTypeToTemplateMapTest, FlyDataThatIsNotAPathFailsTheRead) {
+TEST(RewardsTypeToTemplateMapTest, FlyDataMayStandInTheTable) {
+    Engine::EngineHarness h;
+    RewardsTypeToTemplateMap table;
+    RewardsTypeToTemplateMap::Read(Engine::ParseJsonText(R"({"typeToAnimationDataMap": [
+        {"rewardType": "gold", "animationData": {"duration": 0.5, "explodeParams": {"amount": [10, 3, 10]}}}]})"),
+                                   table);
+    const auto data = table.GetAnimationDataFromRewardType("gold");
+    ASSERT_NE(data, nullptr);
+    EXPECT_FLOAT_EQ(data->duration, 0.5f);
+    EXPECT_EQ(data->explodeParams.amount, (std::vector<std::int32_t>{10, 3, 10}));
+    try {
+        RewardsTypeToTemplateMap::Read(Engine::ParseJsonText(R"({"typeToAnimationDataMap": [
+            {"rewardType": "gold", "animationData": {"explodeParams": {"minRadius": "far"}}}]})"),
+                                       table);
+        ADD_FAILURE() << "read without a failure";
+    } catch (const Engine::JsonParseError& e) {
+        EXPECT_EQ(e.path(), "typeToAnimationDataMap.animationData.explodeParams.minRadius");
+    }
+}
+
+TEST(RewardsTypeToTemplateMapTest, FlyDataThatIsNeitherDataNorAPathFailsTheRead) {
     Engine::EngineHarness h;
     RegisterRewardsTypeToTemplateMapAssetType();
     RewardsTypeToTemplateMap table;

@@ -7,7 +7,8 @@
 namespace Tovu::UI {
 
 // Where a screen element came from while it is lifted onto the rewards layer during a collect animation:
-// its parent and layer before the move. `switched` is true while the element sits on the rewards layer.
+// its parent and object layer before the move. `switched` is true while the element sits on the rewards
+// layer. A plain record; RewardLayerMove writes and reads it.
 class OriginalParentData : public Engine::Component {
 public:
     Engine::Ref<Engine::Transform> originalParent;

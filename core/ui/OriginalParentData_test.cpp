@@ -1,4 +1,4 @@
-#include "slot/rewards/OriginalParentData.h"
+#include "core/ui/OriginalParentData.h"
 
 #include <gtest/gtest.h>
 
