@@ -13,10 +13,12 @@
 #include "core/popups/PopupHolder.h"
 #include "core/shake/ScreenShake.h"
 #include "core/shake/ScreenShakeEffect.h"
+#include "core/ui/UIAnimatedItem.h"
 #include "core/variables/BoolVar.h"
 #include "core/variables/CounterVar.h"
 #include "core/views/LabelString.h"
 #include "core/widgets/KeepAcrossScenes.h"
+#include "core/widgets/SwitchScreenEventData.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -32,11 +34,17 @@
 #include "flow/loading/LoadingSceneBuilder.h"
 #include "flow/loading/Preloader.h"
 #include "flow/loading/TovuSceneManager.h"
+#include "flow/screens/CanvasRootBuilder.h"
+#include "flow/screens/TransitionManager.h"
+#include "flow/slot/SlotContainer.h"
 #include "flow/topbar/TopBarBuilder.h"
+#include "flow/topbar/TopBarController.h"
+#include "flow/transitions/TransitionsBuilder.h"
 #include "server/models/NextLootModel.h"
 #include "server/shared/SharedAssets.h"
 #include "server/state/StateManager.h"
 #include "services/ftue/FtueManager.h"
+#include "slot/rewards/RewardsTopBarBuilder.h"
 #include "slot/screen/SlotScreenBuilder.h"
 #include "slot/sound/SfxPlayer.h"
 #include "slot/sound/SoundPlayersBuilder.h"
@@ -158,11 +166,28 @@ void BuildDialogScene(Scene& scene) {
     };
 }
 
+// The game scene opens on the slot screen.
+class EnterReels : public Behaviour {
+public:
+    Ref<Managers::TransitionManager> manager;
+
+protected:
+    void Start() override {
+        if (manager) {
+            manager->RequestReels();
+        }
+    }
+};
+
 void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     GameObject* root = GameObject::Create("GameSceneRoot", scene);
     root->set_tag(GameScenes::GameSceneRootTag);
     Canvas* canvas = UiFactory::CreateCanvas("GameCanvas", "Default", 0);
     canvas->transform()->SetParent(root->transform());
+    // The full screens sit on a scroll panel (the slot screen, the band and the build container) inside the
+    // super scroll panel (with the super screen and the attack and loot containers); the load animations of
+    // attacks and loots draw over them.
+    const Transitions::ScreenTransitions screens = Transitions::BuildScreenTransitions(canvas->transform());
 
     Slot::SlotScreenWiring wiring;
     wiring.requestSpinEvent = SharedAssets::Event(SharedAssets::RequestSpinEvent);
@@ -182,7 +207,9 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     wiring.sfxOn = SharedAssets::UserPrefs()->sfxOn;
     wiring.texts = SharedAssets::Texts();
     wiring.nextLootModel = SharedAssets::Model<User::NextLootModel>(Services::GameModels::NextLootModel);
-    const Slot::SlotScreen slot = Slot::BuildSlotScreen(canvas->transform(), wiring);
+    const Slot::SlotScreen slot = Slot::BuildSlotScreen(screens.scroll.slotRoot, wiring);
+    auto* slotContainer = screens.scroll.slotRoot->gameObject()->AddComponent<Slot::SlotContainer>();
+    slotContainer->slotController = Ref<Behaviour>(slot.controller);
     if (settings.trace != nullptr) {
         settings.trace->WatchSlot(*slot.controller);
     }
@@ -214,7 +241,37 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     bar.userModel = SharedAssets::User();
     bar.visibleShields = wiring.visibleShields;
     bar.extraSpinsEvent = SharedAssets::EventArg(SharedAssets::ExtraSpinsEvent);
-    UI::BuildTopBar(canvas->transform(), bar);
+    const UI::TopBar topBar = UI::BuildTopBar(canvas->transform(), bar);
+    // Rewards being collected, and the counters they fly to, are lifted above a dark mask.
+    Rewards::BuildRewardsTopBar(canvas->transform(),
+                                {{"gold", topBar.gold->GetComponent<UI::UIAnimatedItem>()},
+                                 {"spins", topBar.spins->GetComponent<UI::UIAnimatedItem>()},
+                                 {"shield", topBar.shields->GetComponent<UI::UIAnimatedItem>()}});
+    // The top bar changes its items as soon as a move between two screens starts, and is hidden while the
+    // canvas animations out of the map play.
+    auto* switches = root->AddComponent<ArgBinding>();
+    switches->channel = SharedAssets::EventArg(SharedAssets::StartSwitchScreenEvent);
+    Ref<UI::TopBarController> barController(topBar.controller);
+    switches->handler = [barController](const std::any& payload) {
+        if (const auto* data = std::any_cast<UI::SwitchScreenEventData>(&payload); data && barController) {
+            barController->OnStartSwitchScreen(*data);
+        }
+    };
+    auto* toggles = root->AddComponent<ArgBinding>();
+    toggles->channel = SharedAssets::EventArg(SharedAssets::ToggleTopBarEvent);
+    Ref<GameObject> barObject(topBar.root);
+    toggles->handler = [barObject](const std::any& payload) {
+        if (const auto* show = std::any_cast<bool>(&payload); show && barObject) {
+            barObject->SetActive(*show);
+        }
+    };
+
+    // Which full screen shows, and how the game gets from one to another.
+    Managers::BuildCanvasRoot(root->transform());
+    auto* transitions = root->AddComponent<Managers::TransitionManager>();
+    transitions->startSwitchScreenEvent = switches->channel;
+    transitions->toggleTopBarEvent = toggles->channel;
+    root->AddComponent<EnterReels>()->manager = Ref<Managers::TransitionManager>(transitions);
 
     Text* name = UiFactory::CreateText("PlayerName", slot.root->transform(), "", 34, Vec2(500, 60));
     name->set_alignment(TextAnchor::MiddleCenter);

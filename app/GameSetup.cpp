@@ -19,12 +19,15 @@
 #include "engine/render/ImageAssets.h"
 #include "engine/ui/SortingLayer.h"
 #include "flow/surfacing/SurfacingPopupTemplates.h"
+#include "flow/transitions/TransitionsBuilder.h"
 #include "server/assets/AssetLoader.h"
 #include "server/config/ConfigService.h"
 #include "server/messages/RecordTypes.h"
 #include "server/shared/SharedAssets.h"
+#include "slot/collectpopups/CollectPopupTemplates.h"
 #include "slot/effects/CoinsFountainTemplates.h"
 #include "slot/gfx/FlyEffectTemplates.h"
+#include "slot/rewards/BurstParticleTemplates.h"
 #include "slot/rewardviews/RewardViewTemplates.h"
 #include "slot/sound/SoundBehaviourTypes.h"
 #include "social/popups/AreYouSurePopupTemplates.h"
@@ -69,6 +72,9 @@ void GameSetup::Register(const std::filesystem::path& resources) {
         Services::SharedAssets::EventArg(Services::SharedAssets::ExtraSpinsEvent));
     Slot::RegisterCoinsFountainTemplates();
     UI::RegisterRewardViewTemplates();
+    Rewards::RegisterBurstParticleTemplates();
+    Rewards::RegisterCollectPopupTemplates();
+    Transitions::RegisterTransitionTemplates();
     UI::RegisterFrameworkPopupTemplates();
     Surfacing::RegisterSurfacingPopupTemplates(Services::SharedAssets::User());
     Social::RegisterAreYouSurePopupTemplates(

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Signs a new guest in headless and presses spin three times with --autospin, then checks the trace: three
 # "/spin" requests, each answered 200 and followed by the result the slot played, in that order, and the run
-# ending by itself once the last spin has settled, long before its time limit.
+# ending by itself once the last spin has settled, long before its time limit; and the screen state moving to
+# "slot" on the way.
 # usage: check_autospin.sh TOVU FOLDER
 set -u
 tovu=$1
@@ -29,6 +30,8 @@ results=$(grep -c '"event":"spin".*"result":"[a-z_]*"' "$trace")
 grep -q '"result":"error"' "$trace" && fail "a spin failed"
 grep -q '"event":"error"' "$trace" && fail "an error was handled"
 grep -q '"event":"autospin_stopped".*"reason":"done".*"spins":3' "$trace" || fail "the run did not end by itself"
+# The game scene opens on the slot screen, and the trace names the screen change.
+grep -q '"event":"screen".*"to":"slot"' "$trace" || fail "the slot screen was never entered"
 
 # Request, answer and result take turns: every spin is settled before the next is pressed.
 order=$(grep -o '"event":"request","frame":[0-9]*,"method":"POST","path":"/spin"\|"event":"response","frame":[0-9]*,"path":"/spin"\|"event":"spin"' "$trace" |

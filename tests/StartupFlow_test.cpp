@@ -21,6 +21,7 @@
 #include "app/ScriptedPresses.h"
 #include "app/bootstrap/Bootstrapper.h"
 #include "collectibles/interfaces/ICollectiblesService.h"
+#include "core/popups/IPopupService.h"
 #include "core/services/ServiceLocator.h"
 #include "covel/interfaces/ICovelService.h"
 #include "engine/device/MemoryPrefsStore.h"
@@ -29,6 +30,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineHarness.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDrawItem.h"
 #include "engine/ui/UiDrawList.h"
@@ -39,6 +41,9 @@
 #include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
 #include "slot/anticipation/IReelsAnticipationService.h"
+#include "slot/collectpopups/TapToCollectData.h"
+#include "slot/collectpopups/TapToCollectPopup.h"
+#include "slot/interfaces/IRewardsService.h"
 #include "social/interfaces/IChallengesService.h"
 #include "social/interfaces/IReferrerService.h"
 #include "store/interfaces/ISalesService.h"
@@ -348,6 +353,56 @@ TEST_F(StartupFlowTest, AFailedPackListDuringLoadingOffersARetryThatGetsThrough)
     EXPECT_FALSE(start.InGame());
     ASSERT_TRUE(start.RunUntil([&] { return start.InGame(); }, 30)) << "the retry did not reach the game";
     EXPECT_TRUE(start.presses->done());
+}
+
+// On the slot screen of a signed-in game, the welcome bonus waits under its claim token; the tap-to-collect
+// popup shows it, a tap claims it from the local server, and the rewards fly onto the top bar's counters,
+// which change only as they land, with the game running faster while they fly.
+TEST_F(StartupFlowTest, TheWelcomeBonusIsClaimedAndFliesOntoItsCountersOnTheSlotScreen) {
+    Start start(server_->BaseUrl(), dataDir_, device_, {"GuestButton", "GuestButton"});
+    ASSERT_TRUE(start.RunUntil([&] { return start.InGame(); }, 30));
+    start.RunUntil([] { return false; }, 2);  // the counters have run up
+    EXPECT_EQ(Services::SharedAssets::ScreenState()->Value(), "slot");
+    auto rewards = Services::ServiceLocator::GetS<Rewards::IRewardsService>();
+    ASSERT_NE(rewards, nullptr);
+    const std::string token = rewards->GetClaimToken("welcomeBonus");
+    ASSERT_FALSE(token.empty()) << "a new guest has a welcome bonus waiting";
+
+    auto user = Services::SharedAssets::User();
+    const std::int64_t goldBefore = user->gold->value;
+    int goldNotices = 0;
+    const auto goldKey = user->gold->Updated.Add([&](std::int64_t) { ++goldNotices; });
+    Rewards::TapToCollectData data;
+    data.claimableSource = "welcomeBonus";
+    data.subtitle = "Tutorial Completed!";
+    bool collected = false;
+    Services::ServiceLocator::GetS<Services::IPopupService>()
+        ->CreateAndShowPopup<Rewards::TapToCollectPopup, Rewards::TapToCollectData>(data)
+        .Then([&] { collected = true; })
+        .Done();
+    ScriptedPresses tap(start.h.engine(), {"TapToCollectButton"}, nullptr);
+
+    float fastest = 1;
+    std::int64_t goldAtClaim = -1;
+    int noticesAtClaim = -1;
+    ASSERT_TRUE(start.RunUntil(
+        [&] {
+            fastest = std::max(fastest, Engine::Time::timeScale());
+            if (goldAtClaim < 0 && rewards->GetClaimToken("welcomeBonus").empty()) {
+                goldAtClaim = user->gold->value;  // the reply is in; the counter has not moved yet
+                noticesAtClaim = goldNotices;
+            }
+            return collected;
+        },
+        20))
+        << "the bonus was never collected";
+    EXPECT_TRUE(rewards->GetClaimToken("welcomeBonus").empty());
+    EXPECT_EQ(goldAtClaim, goldBefore + 25000);
+    EXPECT_EQ(noticesAtClaim, 0) << "the gold counter moved before the coins landed";
+    EXPECT_GE(goldNotices, 1);
+    EXPECT_FLOAT_EQ(fastest, 1.4f);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.f);
+    user->gold->Updated.Remove(goldKey);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <memory>
 #include <utility>
 
+#include "app/bootstrap/GameModels.h"
+
 #include "collectibles/services/CollectiblesFtueService.h"
 #include "collectibles/services/CollectiblesService.h"
+#include "collectibles/services/PacksModel.h"
 #include "core/analytics/AnalyticsDispatcher.h"
 #include "core/logger/TovuLogger.h"
 #include "core/popups/PopupService.h"
@@ -23,6 +26,7 @@
 #include "services/rateus/RateUsService.h"
 #include "slot/anticipation/ReelsAnticipationService.h"
 #include "slot/betmultiplier/BetMultiplierConfig.h"
+#include "slot/collectpopups/FbConnectRewardsPopup.h"
 #include "slot/haptics/HapticsService.h"
 #include "slot/rewards/RewardsService.h"
 #include "slot/sound/SoundManager.h"
@@ -55,6 +59,15 @@ std::shared_ptr<API::ApiService> LoadApiService() {
     return api;
 }
 
+std::shared_ptr<Rewards::RewardsService> LoadRewardsService() {
+    auto rewards = Rewards::RewardsService::Load();
+    if (rewards && !rewards->packsModel) {
+        // Packs that land are announced to the album's packs model.
+        rewards->packsModel = SharedAssets::Model<Collectibles::PacksModel>(GameModels::PacksModel);
+    }
+    return rewards;
+}
+
 std::shared_ptr<Managers::UserManager> LoadUserManager() {
     auto manager = std::make_shared<Managers::UserManager>();
     manager->set_name("UserManager");
@@ -69,7 +82,15 @@ std::shared_ptr<Managers::UserManager> LoadUserManager() {
     manager->versionStatus = SharedAssets::Int(SharedAssets::VersionStatus);
     manager->guestAvatarIndex = SharedAssets::Int(SharedAssets::GuestAvatarIndex);
     manager->appleSignIn = Environment().appleSignIn;
-    // The rewards popup of a finished Facebook link joins with the reward views; until then none opens.
+    // What a finished Facebook link granted is collected in the tap-to-collect popup.
+    manager->showFbConnectRewardsPopup = [](const std::vector<Rewards::ClaimedReward>& rewards) {
+        const auto popups = ServiceLocator::GetS<IPopupService>();
+        if (!popups) {
+            return Engine::Promise<>::Rejected(
+                Engine::InvalidOperationException("The rewards of the Facebook link have no popup service"));
+        }
+        return Rewards::ShowFbConnectRewardsPopup(*popups, rewards);
+    };
     return manager;
 }
 
@@ -164,7 +185,7 @@ void Bootstrapper::Initialize() {
     locator.Register<ICollectiblesService>(Collectibles::CollectiblesService::Load());
     locator.Register<ICollectiblesFtueService>(Collectibles::CollectiblesFtueService::Load());
     locator.Register<IChallengesService>(Social::ChallengesService::Load());
-    locator.Register<Rewards::IRewardsService>(Rewards::RewardsService::Load());
+    locator.Register<Rewards::IRewardsService>(LoadRewardsService());
     locator.Register<DeepLinkService>(LoadDeepLinkService());
     locator.Register<BonusLinkService>(Social::DeepLinkBonusLinkService::Load());
     locator.Register<Slot::Anticipation::IReelsAnticipationService>(

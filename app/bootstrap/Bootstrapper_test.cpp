@@ -11,6 +11,7 @@
 
 #include "app/bootstrap/GameModels.h"
 #include "app/bootstrap/ServicesExtensions.h"
+#include "collectibles/services/PacksModel.h"
 #include "core/popups/PopupService.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/data/AssetDatabase.h"
@@ -146,6 +147,8 @@ TEST_F(BootstrapperTest, TheRewardsServiceIsTheBuiltInAssetOverTheSharedClaimabl
     EXPECT_EQ(rewards->claimableRewardsModel,
               SharedAssets::Model<Rewards::ClaimableRewardsListModel>(GameModels::ClaimableRewardsListModel));
     EXPECT_EQ(rewards->GetResourcePathFromType("Spins"), "Effects/Fly/Spins");
+    // Packs that land are announced to the album's packs model.
+    EXPECT_EQ(rewards->packsModel, SharedAssets::Model<Collectibles::PacksModel>(GameModels::PacksModel));
 }
 
 TEST_F(BootstrapperTest, ASecondCallChangesNothing) {

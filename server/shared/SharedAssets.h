@@ -51,6 +51,10 @@ public:
     static constexpr const char* ExtraSpinsEvent = "Events/ExtraSpinsEvent";
     // Shake the screen: the shake type as text ("minor", "attack"), heard by the screen shake.
     static constexpr const char* ScreenShakeEvent = "Events/ScreenShakeEvent";
+    // A move between two full screens starts (a SwitchScreenEventData), heard by the top bar; the top bar is
+    // hidden (false) or shown (true).
+    static constexpr const char* StartSwitchScreenEvent = "Events/StartSwitchScreenEvent";
+    static constexpr const char* ToggleTopBarEvent = "Events/ToggleTopBarEvent";
     // Values.
     static constexpr const char* VersionStatus = "Variables/VersionStatus";
     static constexpr const char* LoadingProgress = "Variables/LoadingProgress";
