@@ -51,7 +51,7 @@
 #include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
 #include "slot/anticipation/IReelsAnticipationService.h"
-#include "slot/interfaces/IRewardsService.h"
+#include "slot/interfaces/NullRewardsService.h"
 #include "social/interfaces/IChallengesService.h"
 #include "social/interfaces/IReferrerService.h"
 #include "store/interfaces/ISalesService.h"
@@ -158,40 +158,11 @@ public:
 };
 
 // Counts its initialisations; claims nothing and has no templates.
-class FakeRewardsService final : public Rewards::IRewardsService,
+class FakeRewardsService final : public Rewards::NullRewardsService,
                                  public Core::ServiceLocator::IInitializable {
 public:
     int inits = 0;
     void Init() override { ++inits; }
-    Engine::Promise<Rewards::RewardItemList> ClaimRewards(const std::string&) override {
-        return Engine::Promise<Rewards::RewardItemList>::Rejected(Engine::NotSupportedException("no claims"));
-    }
-    std::string GetClaimToken(const std::string&) const override { return {}; }
-    std::optional<Rewards::RewardItemList> GetRewardsForClaimSource(const std::string&) const override {
-        return std::nullopt;
-    }
-    std::vector<std::string> GetAllClaimedTokens(const std::string&) const override { return {}; }
-    std::optional<Rewards::ClaimableRewards> GetBySource(const std::string&) const override {
-        return std::nullopt;
-    }
-    std::string GetRewardTemplate(const Rewards::RewardItem&, bool) const override { return {}; }
-    std::string GetRewardTemplate(Rewards::RewardTemplateType) const override { return {}; }
-    std::string GetResourcePathFromType(const std::string&) const override { return {}; }
-    void PlayRewardSound(const std::string&) override {}
-    Engine::Promise<> AnimateRewardLayer(UI::GenericRewardsView*, bool) override {
-        return Engine::Promise<>::Resolved();
-    }
-    Engine::Promise<> AnimateRewardView(UI::RewardView*, bool) override {
-        return Engine::Promise<>::Resolved();
-    }
-    Engine::Promise<> AnimateRewardItem(const std::shared_ptr<Rewards::RewardItem>&, Engine::Transform*,
-                                        bool) override {
-        return Engine::Promise<>::Resolved();
-    }
-    void HighlightBars(UI::GenericRewardsView*) override {}
-    void HighlightBars(const Rewards::RewardItemList&) override {}
-    void HideHighlightedBars() override {}
-    Rewards::RewardsTopBar* TopBar() override { return nullptr; }
 };
 
 class FakeTimers final : public Timers::ICountdownTimerService {

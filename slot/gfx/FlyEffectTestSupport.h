@@ -23,13 +23,13 @@
 #include "engine/testing/EngineHarness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
-#include "slot/interfaces/IRewardsService.h"
+#include "slot/interfaces/NullRewardsService.h"
 #include "slot/sound/RecordingSoundService.h"
 
 namespace Tovu::GFX::Testing {
 
 // Answers fly-template paths from `paths` and records the collect sounds asked for.
-class FakeRewardsService final : public Rewards::IRewardsService {
+class FakeRewardsService final : public Rewards::NullRewardsService {
 public:
     std::map<std::string, std::string> paths;
     std::vector<std::string> rewardSounds;
@@ -39,35 +39,6 @@ public:
         return it != paths.end() ? it->second : std::string();
     }
     void PlayRewardSound(const std::string& collectType) override { rewardSounds.push_back(collectType); }
-
-    Engine::Promise<Rewards::RewardItemList> ClaimRewards(const std::string&) override {
-        return Engine::Promise<Rewards::RewardItemList>::Rejected(
-            Engine::InvalidOperationException("not faked"));
-    }
-    std::string GetClaimToken(const std::string&) const override { return {}; }
-    std::optional<Rewards::RewardItemList> GetRewardsForClaimSource(const std::string&) const override {
-        return std::nullopt;
-    }
-    std::vector<std::string> GetAllClaimedTokens(const std::string&) const override { return {}; }
-    std::optional<Rewards::ClaimableRewards> GetBySource(const std::string&) const override {
-        return std::nullopt;
-    }
-    std::string GetRewardTemplate(const Rewards::RewardItem&, bool) const override { return {}; }
-    std::string GetRewardTemplate(Rewards::RewardTemplateType) const override { return {}; }
-    Engine::Promise<> AnimateRewardLayer(UI::GenericRewardsView*, bool) override {
-        return Engine::Promise<>::Resolved();
-    }
-    Engine::Promise<> AnimateRewardView(UI::RewardView*, bool) override {
-        return Engine::Promise<>::Resolved();
-    }
-    Engine::Promise<> AnimateRewardItem(const std::shared_ptr<Rewards::RewardItem>&, Engine::Transform*,
-                                        bool) override {
-        return Engine::Promise<>::Resolved();
-    }
-    void HighlightBars(UI::GenericRewardsView*) override {}
-    void HighlightBars(const Rewards::RewardItemList&) override {}
-    void HideHighlightedBars() override {}
-    Rewards::RewardsTopBar* TopBar() override { return nullptr; }
 };
 
 using RecordingSoundService = Audio::Testing::RecordingSoundService;
