@@ -680,6 +680,29 @@ def sparkle():
     return cv
 
 
+def label_disc(colour, label, size=96):
+    """A menu icon without a figure of its own: a shaded disc in `colour` with a short label."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    draw_figure(View(cv), [Part(lambda x, y: sd_circle(x, y, c, c - 2, c - 8), (0, 0, size, size), colour, INK,
+                                5.0, True, 8)], shadow=(0.0, 3.0))
+    scale = 4 if len(label) <= 3 else 3
+    _, (_, th) = text_cells(label, scale)
+    draw_label(cv, label, c, int(c - 2 - th / 2), scale, 3.0)
+    return cv
+
+
+def gear(size=96):
+    """The settings icon: a grey cog with a hole."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    grey = (0xB4, 0xBC, 0xCC)
+    parts = [Part(lambda x, y: max(sd_star(x, y, c, c, c - 8, 10, 6.0) - 3, -sd_circle(x, y, c, c, 13)),
+                  (0, 0, size, size), grey, INK, 5.0, True, 8)]
+    draw_figure(View(cv), parts, shadow=(0.0, 3.0))
+    return cv
+
+
 def player_frame():
     """A player's picture before it has loaded: a silhouette in a golden ring."""
     s = 192
@@ -1345,12 +1368,23 @@ PICTURES.update({
     "Art/Slot/Background": canvas_png(background),
     "Art/Buttons/Spin": canvas_png(lambda: button(288, 144, GREEN, "SPIN", 8)),
     "Art/Buttons/Bet": canvas_png(lambda: button(192, 112, PURPLE, "BET", 6)),
+    "Art/Buttons/Menu": canvas_png(lambda: button(140, 96, CYAN, "MENU", 4)),
     "Art/Icons/Coin": canvas_png(lambda: icon(coin_parts)),
     "Art/Icons/Spin": canvas_png(lambda: icon(spin_parts)),
     "Art/Icons/Shield": canvas_png(lambda: icon(shield_parts)),
     "Art/Icons/Attack": canvas_png(lambda: icon(hammer_parts)),
     "Art/Icons/Loot": canvas_png(lambda: icon(bag_parts)),
     "Art/Icons/Sparkle": canvas_png(sparkle),
+    "Art/Icons/Menu/Build": canvas_png(lambda: icon(hammer_parts, 96)),
+    "Art/Icons/Menu/Map": canvas_png(lambda: label_disc(GREEN, "MAP")),
+    "Art/Icons/Menu/Gifts": canvas_png(lambda: label_disc(PINK, "GIFT")),
+    "Art/Icons/Menu/Album": canvas_png(lambda: icon(star_parts, 96)),
+    "Art/Icons/Menu/CovelReport": canvas_png(lambda: icon(shield_parts, 96)),
+    "Art/Icons/Menu/CovelStory": canvas_png(lambda: label_disc(PURPLE, "NEWS")),
+    "Art/Icons/Menu/Leaderboard": canvas_png(lambda: label_disc(GOLD_DARK, "TOP")),
+    "Art/Icons/Menu/InviteFriends": canvas_png(lambda: label_disc(CYAN, "ADD")),
+    "Art/Icons/Menu/Settings": canvas_png(gear),
+    "Art/Icons/Menu/Debug": canvas_png(lambda: label_disc(RED, "DBG")),
     "Art/Transitions/AttackLoadPanel": canvas_png(
         lambda: backdrop((0xB8, 0x34, 0x40), (0x3A, 0x10, 0x26), (0xFF, 0xB0, 0x9A), 0.45)),
     "Art/Transitions/LootLoadPanel": canvas_png(

@@ -55,6 +55,7 @@ TEST_F(ShippedArtTest, EveryPictureLoadsAtItsSize) {
         {"Art/Slot/Background", 0, 0},
         {"Art/Buttons/Spin", 0, 0},
         {"Art/Buttons/Bet", 0, 0},
+        {"Art/Buttons/Menu", 0, 0},
         {"Art/Icons/Coin", 128, 128},
         {"Art/Icons/Spin", 128, 128},
         {"Art/Icons/Shield", 128, 128},

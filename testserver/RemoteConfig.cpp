@@ -37,17 +37,26 @@ json RemoteConfig::Document(const World& world) {
                                        {"idleMinSpin", 10},
                                        {"incomeNotificationEnabled", true},
                                        {"spinsRefilledNotificationEnabled", true}};
-    // The game's texts: the slot's win, extra-spins and refill lines.
+    // The game's texts: the slot's win, extra-spins and refill lines, and the side menu's row titles.
     auto text = [](const char* key, const char* value) { return json{{"key", key}, {"value", value}}; };
     values["texts_dictionary"] = {
-        {"items", json::array({{{"id", "Slot"},
-                                {"title", "Slot"},
-                                {"items", json::array({text("slot_result_shields", "+{0} SHIELDS"),
-                                                       text("slot_result_attack", "ATTACK!{0}"),
-                                                       text("slot_result_loot", "LOOT!{0}"),
-                                                       text("slot_result_spins", "+{0} SPINS"),
-                                                       text("slot_extra_spins", "+{0} EXTRA SPINS"),
-                                                       text("additional_spins_clock", "+{0} IN {1}")})}}})}};
+        {"items",
+         json::array(
+             {{{"id", "Slot"},
+               {"title", "Slot"},
+               {"items",
+                json::array({text("slot_result_shields", "+{0} SHIELDS"),
+                             text("slot_result_attack", "ATTACK!{0}"), text("slot_result_loot", "LOOT!{0}"),
+                             text("slot_result_spins", "+{0} SPINS"),
+                             text("slot_extra_spins", "+{0} EXTRA SPINS"),
+                             text("additional_spins_clock", "+{0} IN {1}")})}},
+              {{"id", "Menu"},
+               {"title", "Menu"},
+               {"items", json::array({text("build", "Build"), text("map", "Map"), text("gifts", "Gifts"),
+                                      text("album", "Album"), text("covel_report", "Covel Report"),
+                                      text("covel_story", "Stories"), text("leaderboard", "Leaderboard"),
+                                      text("invite_friends", "Invite Friends"), text("settings", "Settings"),
+                                      text("debug", "Debug")})}}})}};
     values["card_selling_enabled"] = "true";
     values["restart_session_time_sec"] = "1200";
     values["bundles_url"] = "{BASE_URL}/bundles";
