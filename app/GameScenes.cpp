@@ -10,6 +10,7 @@
 #include "core/events/ChannelBinding.h"
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
+#include "core/events/UIActionType.h"
 #include "core/popups/PopupHolder.h"
 #include "core/shake/ScreenShake.h"
 #include "core/shake/ScreenShakeEffect.h"
@@ -22,10 +23,13 @@
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "flow/flowmanager/FlowManager.h"
+#include "flow/flowmanager/FlowManagerBuilder.h"
 #include "flow/lifecycle/AppLifecycleManager.h"
 #include "flow/lifecycle/ErrorHandlingManager.h"
 #include "flow/lifecycle/LoadingManager.h"
@@ -44,6 +48,7 @@
 #include "server/shared/SharedAssets.h"
 #include "server/state/StateManager.h"
 #include "services/ftue/FtueManager.h"
+#include "slot/gfx/IconArt.h"
 #include "slot/rewards/RewardsTopBarBuilder.h"
 #include "slot/screen/SlotScreenBuilder.h"
 #include "slot/sound/SfxPlayer.h"
@@ -166,19 +171,6 @@ void BuildDialogScene(Scene& scene) {
     };
 }
 
-// The game scene opens on the slot screen.
-class EnterReels : public Behaviour {
-public:
-    Ref<Managers::TransitionManager> manager;
-
-protected:
-    void Start() override {
-        if (manager) {
-            manager->RequestReels();
-        }
-    }
-};
-
 void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     GameObject* root = GameObject::Create("GameSceneRoot", scene);
     root->set_tag(GameScenes::GameSceneRootTag);
@@ -271,7 +263,26 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     auto* transitions = root->AddComponent<Managers::TransitionManager>();
     transitions->startSwitchScreenEvent = switches->channel;
     transitions->toggleTopBarEvent = toggles->channel;
-    root->AddComponent<EnterReels>()->manager = Ref<Managers::TransitionManager>(transitions);
+    // The flow manager owns the game scene from here: the start, the popups after the sign-in, the actions,
+    // the feature requests, the back key and the restart.
+    Managers::FlowManager* flow = Managers::BuildFlowManager(root, Managers::FlowManagerWiring{});
+
+    // The side menu opens from the button beside the spin button.
+    Button* menu = UiFactory::CreateButton("SideMenuButton", slot.root->transform(), Vec2(140, 96), "",
+                                           Color(0.3f, 0.75f, 0.95f, 1));
+    menu->gameObject()->rectTransform()->set_anchoredPosition(Vec2(195, -255));
+    if (std::shared_ptr<Sprite> art = GFX::IconArt::Load("Art/Buttons/Menu")) {
+        menu->GetComponent<Image>()->set_sprite(std::move(art));
+        menu->GetComponent<Image>()->set_color(Color::White());
+    } else if (Text* caption = menu->GetComponentInChildren<Text>()) {
+        caption->set_text("MENU");
+    }
+    Ref<Managers::FlowManager> flowRef(flow);
+    menu->onClick.Add([flowRef] {
+        if (flowRef) {
+            flowRef->HandleAction(Core::Events::UIActionType::SideMenu);
+        }
+    });
 
     Text* name = UiFactory::CreateText("PlayerName", slot.root->transform(), "", 34, Vec2(500, 60));
     name->set_alignment(TextAnchor::MiddleCenter);

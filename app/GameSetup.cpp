@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "app/bootstrap/GameModels.h"
 #include "core/analytics/AnalyticsDispatcher.h"
@@ -18,8 +19,12 @@
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/render/ImageAssets.h"
 #include "engine/ui/SortingLayer.h"
+#include "flow/menu/SideMenuCommandsConfig.h"
+#include "flow/menu/SideMenuController.h"
+#include "flow/menu/SideMenuPopupTemplates.h"
 #include "flow/surfacing/SurfacingPopupTemplates.h"
 #include "flow/transitions/TransitionsBuilder.h"
+#include "server/api/WebLinks.h"
 #include "server/assets/AssetLoader.h"
 #include "server/config/ConfigService.h"
 #include "server/messages/RecordTypes.h"
@@ -75,6 +80,18 @@ void GameSetup::Register(const std::filesystem::path& resources) {
     Rewards::RegisterBurstParticleTemplates();
     Rewards::RegisterCollectPopupTemplates();
     Transitions::RegisterTransitionTemplates();
+    SideMenu::SideMenuTemplateAssets menu;
+    menu.menuCommands = SideMenu::SideMenuCommandsConfig::Load();
+    menu.userModel = Services::SharedAssets::User();
+    menu.userGiftsModel = Services::SharedAssets::Model<SideMenu::SideMenuController::GiftsModel>(
+        Services::GameModels::UserGiftsModel);
+    menu.texts = Services::SharedAssets::Texts();
+    menu.userPrefs = Services::SharedAssets::UserPrefs();
+    menu.webLinks = Services::API::WebLinks::Load();
+    menu.apiService = Services::SharedAssets::ApiService();
+    menu.startLoading = Services::SharedAssets::EventArg(Services::SharedAssets::StartLoadingEvent);
+    menu.stopLoading = Services::SharedAssets::EventArg(Services::SharedAssets::StopLoadingEvent);
+    SideMenu::RegisterSideMenuPopupTemplates(std::move(menu));
     UI::RegisterFrameworkPopupTemplates();
     Surfacing::RegisterSurfacingPopupTemplates(Services::SharedAssets::User());
     Social::RegisterAreYouSurePopupTemplates(

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Signs a new guest in headless and presses spin three times with --autospin, then checks the trace: three
-# "/spin" requests, each answered 200 and followed by the result the slot played, in that order, and the run
-# ending by itself once the last spin has settled, long before its time limit; and the screen state moving to
-# "slot" on the way.
+# Signs a new guest in headless, collects the welcome bonus and presses spin three times with --autospin, then
+# checks the trace: the screen state moving to "slot", the welcome bonus claimed, three "/spin" requests, each
+# answered 200 and followed by the result the slot played, in that order, and the run ending by itself once
+# the last spin has settled, long before its time limit.
 # usage: check_autospin.sh TOVU FOLDER
 set -u
 tovu=$1
@@ -18,7 +18,7 @@ fail() {
 }
 
 "$tovu" --headless --exit-after 120 --data-dir "$dir/data" --trace "$trace" \
-    --press GuestButton,GuestButton --autospin 3 > "$dir/autospin.out" 2>&1 ||
+    --press GuestButton,GuestButton,TapToCollectButton --autospin 3 > "$dir/autospin.out" 2>&1 ||
     fail "the run exited with an error"
 
 requests=$(grep -c '"event":"request".*"path":"/spin"' "$trace")
@@ -32,6 +32,7 @@ grep -q '"event":"error"' "$trace" && fail "an error was handled"
 grep -q '"event":"autospin_stopped".*"reason":"done".*"spins":3' "$trace" || fail "the run did not end by itself"
 # The game scene opens on the slot screen, and the trace names the screen change.
 grep -q '"event":"screen".*"to":"slot"' "$trace" || fail "the slot screen was never entered"
+grep -q '"event":"response".*"path":"/rewards/claim".*"status":200' "$trace" || fail "the welcome bonus was not claimed"
 
 # Request, answer and result take turns: every spin is settled before the next is pressed.
 order=$(grep -o '"event":"request","frame":[0-9]*,"method":"POST","path":"/spin"\|"event":"response","frame":[0-9]*,"path":"/spin"\|"event":"spin"' "$trace" |

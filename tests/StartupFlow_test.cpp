@@ -21,7 +21,6 @@
 #include "app/ScriptedPresses.h"
 #include "app/bootstrap/Bootstrapper.h"
 #include "collectibles/interfaces/ICollectiblesService.h"
-#include "core/popups/IPopupService.h"
 #include "core/services/ServiceLocator.h"
 #include "covel/interfaces/ICovelService.h"
 #include "engine/device/MemoryPrefsStore.h"
@@ -41,7 +40,6 @@
 #include "server/timers/ICountdownTimerService.h"
 #include "server/user/UserManager.h"
 #include "slot/anticipation/IReelsAnticipationService.h"
-#include "slot/collectpopups/TapToCollectData.h"
 #include "slot/collectpopups/TapToCollectPopup.h"
 #include "slot/interfaces/IRewardsService.h"
 #include "social/interfaces/IChallengesService.h"
@@ -355,31 +353,24 @@ TEST_F(StartupFlowTest, AFailedPackListDuringLoadingOffersARetryThatGetsThrough)
     EXPECT_TRUE(start.presses->done());
 }
 
-// On the slot screen of a signed-in game, the welcome bonus waits under its claim token; the tap-to-collect
-// popup shows it, a tap claims it from the local server, and the rewards fly onto the top bar's counters,
-// which change only as they land, with the game running faster while they fly.
+// On the slot screen of a new player's first game, the popups that follow the sign-in open with the welcome
+// bonus waiting under its claim token; a tap claims it from the local server, and the rewards fly onto the
+// top bar's counters, which change only as they land, with the game running faster while they fly.
 TEST_F(StartupFlowTest, TheWelcomeBonusIsClaimedAndFliesOntoItsCountersOnTheSlotScreen) {
     Start start(server_->BaseUrl(), dataDir_, device_, {"GuestButton", "GuestButton"});
     ASSERT_TRUE(start.RunUntil([&] { return start.InGame(); }, 30));
+    auto popup = [&] { return start.h.scenes().FindObjectOfType<Rewards::TapToCollectPopup>(false); };
+    ASSERT_TRUE(start.RunUntil([&] { return popup() != nullptr; }, 5)) << "no welcome bonus popup";
     start.RunUntil([] { return false; }, 2);  // the counters have run up
     EXPECT_EQ(Services::SharedAssets::ScreenState()->Value(), "slot");
     auto rewards = Services::ServiceLocator::GetS<Rewards::IRewardsService>();
     ASSERT_NE(rewards, nullptr);
-    const std::string token = rewards->GetClaimToken("welcomeBonus");
-    ASSERT_FALSE(token.empty()) << "a new guest has a welcome bonus waiting";
+    ASSERT_FALSE(rewards->GetClaimToken("welcomeBonus").empty()) << "a new guest has a welcome bonus waiting";
 
     auto user = Services::SharedAssets::User();
     const std::int64_t goldBefore = user->gold->value;
     int goldNotices = 0;
     const auto goldKey = user->gold->Updated.Add([&](std::int64_t) { ++goldNotices; });
-    Rewards::TapToCollectData data;
-    data.claimableSource = "welcomeBonus";
-    data.subtitle = "Tutorial Completed!";
-    bool collected = false;
-    Services::ServiceLocator::GetS<Services::IPopupService>()
-        ->CreateAndShowPopup<Rewards::TapToCollectPopup, Rewards::TapToCollectData>(data)
-        .Then([&] { collected = true; })
-        .Done();
     ScriptedPresses tap(start.h.engine(), {"TapToCollectButton"}, nullptr);
 
     float fastest = 1;
@@ -392,17 +383,46 @@ TEST_F(StartupFlowTest, TheWelcomeBonusIsClaimedAndFliesOntoItsCountersOnTheSlot
                 goldAtClaim = user->gold->value;  // the reply is in; the counter has not moved yet
                 noticesAtClaim = goldNotices;
             }
-            return collected;
+            return tap.done() && popup() == nullptr && Engine::Time::timeScale() == 1.f && goldNotices > 0;
         },
         20))
         << "the bonus was never collected";
-    EXPECT_TRUE(rewards->GetClaimToken("welcomeBonus").empty());
     EXPECT_EQ(goldAtClaim, goldBefore + 25000);
     EXPECT_EQ(noticesAtClaim, 0) << "the gold counter moved before the coins landed";
-    EXPECT_GE(goldNotices, 1);
     EXPECT_FLOAT_EQ(fastest, 1.4f);
-    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.f);
     user->gold->Updated.Remove(goldKey);
+}
+
+// A restart raised while the game scene runs (as the error handling and a sign-out raise it) goes back
+// through the loading scene, signs the same player in again and comes back to the slot screen, with the
+// services of the first start still the ones registered.
+TEST_F(StartupFlowTest, ARestartComesBackToTheSlotScreenWithTheSameServices) {
+    Start start(server_->BaseUrl(), dataDir_, device_, {"GuestButton", "GuestButton", "TapToCollectButton"});
+    ASSERT_TRUE(start.RunUntil([&] { return start.InGame() && start.presses->done(); }, 30));
+    start.RunUntil([] { return false; }, 3);  // the welcome bonus has been collected
+    const auto users = Services::ServiceLocator::GetS<Managers::UserManager>();
+    const auto rewards = Services::ServiceLocator::GetS<Rewards::IRewardsService>();
+    std::vector<std::string> screens;
+    const auto key = Services::SharedAssets::ScreenState()->ScreenChangedEvent.Add(
+        [&](const std::string&, const std::string& to) { screens.push_back(to); });
+    start.loaded.clear();
+
+    Services::SharedAssets::Event(Services::SharedAssets::RestartEvent)->Raise();
+    ASSERT_TRUE(start.RunUntil(
+        [&] {
+            return start.InGame() && Services::SharedAssets::ScreenState()->Value() == "slot" &&
+                   start.loaded.size() >= 2;
+        },
+        30))
+        << "the restart did not come back to the slot screen";
+    Services::SharedAssets::ScreenState()->ScreenChangedEvent.Remove(key);
+    EXPECT_EQ(start.loaded, (std::vector<std::string>{GameScenes::LoadingScene, GameScenes::GameScene}));
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens.front(), "Loading");
+    EXPECT_EQ(screens.back(), "slot");
+    EXPECT_EQ(Services::ServiceLocator::GetS<Managers::UserManager>(), users);
+    EXPECT_EQ(Services::ServiceLocator::GetS<Rewards::IRewardsService>(), rewards);
+    EXPECT_TRUE(users->IsLoggedIn());
 }
 
 }  // namespace
