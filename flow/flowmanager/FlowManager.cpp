@@ -681,34 +681,26 @@ Promise<> FlowManager::RequestReels() {
 }
 
 void FlowManager::RequestAttack(const Covel::AttackData& data) {
-    Ref<FlowManager> self(this);
     const bool super = data.response && data.response->type == kSuperAttack;
     if (super) {
         RaiseToggleTopBar(false);
     }
-    Promise<ClaimedRewards> run = RequestFeatureRun(transitionManager.Get(), data, attackContainer.Get(),
-                                                    TransitionManager::kAttack, super);
-    run.Done(
-        [self](const ClaimedRewards& rewards) {
-            if (self) {
-                self->OnFeatureComplete(rewards);
-            }
-        },
-        [self](const std::exception_ptr& e) {
-            if (self) {
-                self->OnFeatureError(e);
-            }
-        });
+    SettleFeatureRun(RequestFeatureRun(transitionManager.Get(), data, attackContainer.Get(),
+                                       TransitionManager::kAttack, super));
 }
 
 void FlowManager::RequestLoot(const Covel::LootActionResponse& data) {
-    Ref<FlowManager> self(this);
     const bool super = data.type == kSuperLoot;
     if (super) {
         RaiseToggleTopBar(false);
     }
-    Promise<ClaimedRewards> run = RequestFeatureRun(transitionManager.Get(), data, lootContainer.Get(),
-                                                    TransitionManager::kLoot, super);
+    SettleFeatureRun(RequestFeatureRun(transitionManager.Get(), data, lootContainer.Get(),
+                                       TransitionManager::kLoot, super));
+}
+
+// The rewards of a finished attack or loot go to the slot; a failure is reported and the slot resumes.
+void FlowManager::SettleFeatureRun(Promise<ClaimedRewards> run) {
+    Ref<FlowManager> self(this);
     run.Done(
         [self](const ClaimedRewards& rewards) {
             if (self) {

@@ -235,6 +235,7 @@ private:
     void ShowAreYouSureFbConnectPopup();
     void ShakeScreen();
     void UnloadUnusedAssets();
+    void SettleFeatureRun(Engine::Promise<ClaimedRewards> run);
     void ReturnFromFeature(std::function<void()> onSlot);
     void ShowTurboBuildTipIfNeeded();
 
