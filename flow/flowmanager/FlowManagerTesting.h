@@ -27,7 +27,7 @@
 #include "social/interfaces/BonusLinkException.h"
 #include "social/interfaces/BonusLinkService.h"
 #include "social/interfaces/IChallengesService.h"
-#include "store/interfaces/ISalesService.h"
+#include "store/interfaces/NullSalesService.h"
 
 namespace Tovu::Managers::FlowTesting {
 
@@ -218,22 +218,10 @@ private:
     CallLog log_;
 };
 
-class RecordingSalesService : public Services::ISalesService {
+class RecordingSalesService : public Services::NullSalesService {
 public:
     explicit RecordingSalesService(CallLog log) : log_(std::move(log)) {}
     bool failOffers = false;
-    void Init() override {}
-    std::vector<Store::SpecialOfferData> GetSpecialOfferForLocation(Store::SpecialOfferLocations,
-                                                                    bool) override {
-        return {};
-    }
-    Engine::Promise<> ShowOutOfCoinsOffer(Store::SpecialOfferLocations, bool, long long, bool,
-                                          bool) override {
-        return Engine::Promise<>::Resolved();
-    }
-    Engine::Promise<> CacheSaleBundles() override { return Engine::Promise<>::Resolved(); }
-    void RegisterToModelUpdates() override {}
-    void UnregisterFromModelUpdates() override {}
     Engine::Promise<> ShowOfferPopups(Store::SpecialOfferLocations) override {
         log_->push_back("ShowOfferPopups");
         return failOffers ? Engine::Promise<>::Rejected(TestFailure()) : Engine::Promise<>::Resolved();

@@ -54,7 +54,7 @@
 #include "slot/interfaces/NullRewardsService.h"
 #include "social/interfaces/IChallengesService.h"
 #include "social/interfaces/IReferrerService.h"
-#include "store/interfaces/ISalesService.h"
+#include "store/interfaces/NullSalesService.h"
 
 namespace Tovu::Loading::Testing {
 
@@ -88,20 +88,11 @@ public:
     }
 };
 
-class FakeSalesService final : public Services::ISalesService {
+class FakeSalesService final : public Services::NullSalesService {
 public:
     int caches = 0;
     int registrations = 0;
     bool failCache = false;
-    void Init() override {}
-    std::vector<Store::SpecialOfferData> GetSpecialOfferForLocation(Store::SpecialOfferLocations,
-                                                                    bool) override {
-        return {};
-    }
-    Engine::Promise<> ShowOutOfCoinsOffer(Store::SpecialOfferLocations, bool, long long, bool,
-                                          bool) override {
-        return Engine::Promise<>::Resolved();
-    }
     Engine::Promise<> CacheSaleBundles() override {
         ++caches;
         if (failCache) {
@@ -110,13 +101,6 @@ public:
         return Engine::Promise<>::Resolved();
     }
     void RegisterToModelUpdates() override { ++registrations; }
-    void UnregisterFromModelUpdates() override {}
-    Engine::Promise<> ShowOfferPopups(Store::SpecialOfferLocations) override {
-        return Engine::Promise<>::Resolved();
-    }
-    Engine::Promise<> ShowOfferPopupWithName(const std::string&) override {
-        return Engine::Promise<>::Resolved();
-    }
 };
 
 class FakeChallengesService final : public Services::IChallengesService {

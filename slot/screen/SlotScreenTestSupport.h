@@ -42,32 +42,17 @@
 #include "slot/rewards/RewardsService.h"
 #include "slot/screen/SlotScreenBuilder.h"
 #include "social/interfaces/IChallengesService.h"
-#include "store/interfaces/ISalesService.h"
+#include "store/interfaces/NullSalesService.h"
 
 namespace Tovu::Slot::Testing {
 
 // Records the out-of-spins offers asked for; every call resolves at once.
-class RecordingSalesService final : public Services::ISalesService {
+class RecordingSalesService final : public Services::NullSalesService {
 public:
     std::vector<Store::SpecialOfferLocations> shown;
 
-    void Init() override {}
-    std::vector<Store::SpecialOfferData> GetSpecialOfferForLocation(Store::SpecialOfferLocations,
-                                                                    bool) override {
-        return {};
-    }
-    Engine::Promise<> ShowOutOfCoinsOffer(Store::SpecialOfferLocations, bool, long long, bool,
-                                          bool) override {
-        return Engine::Promise<>::Resolved();
-    }
-    Engine::Promise<> CacheSaleBundles() override { return Engine::Promise<>::Resolved(); }
-    void RegisterToModelUpdates() override {}
-    void UnregisterFromModelUpdates() override {}
     Engine::Promise<> ShowOfferPopups(Store::SpecialOfferLocations location) override {
         shown.push_back(location);
-        return Engine::Promise<>::Resolved();
-    }
-    Engine::Promise<> ShowOfferPopupWithName(const std::string&) override {
         return Engine::Promise<>::Resolved();
     }
 };
