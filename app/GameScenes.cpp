@@ -258,6 +258,10 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
         }
     };
 
+    if (settings.featureScreens) {
+        settings.featureScreens(screens.superScroll.attackContainer, screens.superScroll.lootContainer);
+    }
+
     // Which full screen shows, and how the game gets from one to another.
     Managers::BuildCanvasRoot(root->transform());
     auto* transitions = root->AddComponent<Managers::TransitionManager>();

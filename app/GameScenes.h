@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/scene/SceneRegistry.h"
+
+namespace Tovu::Engine {
+class RectTransform;
+}
 
 namespace Tovu::App {
 
@@ -13,6 +18,11 @@ struct GameSceneSettings {
     std::string pingAddress;
     // Where handled errors are traced; may be null.
     TraceWriter* trace = nullptr;
+    // Puts the attack and loot screens (a FeatureController each) on their containers while the game scene
+    // is built, before the transition and flow managers look for them. The game has no screens of its own
+    // for them yet, so only tests set it; without screens an attack or loot fails and the slot goes on.
+    std::function<void(Engine::RectTransform* attackContainer, Engine::RectTransform* lootContainer)>
+        featureScreens;
 };
 
 // The game's four scenes: the first scene (build index 0) with the preloader and the components that live

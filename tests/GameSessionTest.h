@@ -63,7 +63,8 @@ protected:
         std::vector<std::string> requests;
 
         Start(const std::string& serverUrl, const std::filesystem::path& dataDir,
-              const std::shared_ptr<Engine::MemoryPrefsStore>& device, std::vector<std::string> press) {
+              const std::shared_ptr<Engine::MemoryPrefsStore>& device, std::vector<std::string> press,
+              GameSceneSettings sceneSettings = {}) {
             Services::Bootstrapper::ResetForTests();
             Loading::LoadingController::ResetStateForTests();
             Assets::AssetLoader::ResetInstanceForTests();
@@ -79,7 +80,7 @@ protected:
             env.remoteConfig = platform->remoteConfig();
             env.appleSignIn = platform->appleSignIn();
             Services::Bootstrapper::Configure(env);
-            GameScenes::Register(h.scenes().registry(), GameSceneSettings{});
+            GameScenes::Register(h.scenes().registry(), sceneSettings);
             h.scenes().sceneLoaded().Add(
                 [this](Engine::Scene& scene, Engine::LoadSceneMode) { loaded.push_back(scene.name()); });
             if (!press.empty()) {
@@ -118,18 +119,25 @@ protected:
         }
     };
 
-    // Arms a scripted failure of the local server ({"path", "count", "status", ...}).
-    void ArmFault(const std::string& body) {
+    // Posts to one of the local server's test-control routes ("fault", "spin", "player", ...); its reply
+    // body, with a test failure unless it answered 200.
+    std::string TestControl(const std::string& route, const std::string& body) {
         Engine::HttpClient http;
-        auto reply =
-            http.Post(server_->BaseUrl() + "/_test/fault", body, {{"Content-Type", "application/json"}}, 10);
+        auto reply = http.Post(server_->BaseUrl() + "/_test/" + route, body,
+                               {{"Content-Type", "application/json"}}, 10);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (reply.IsPending() && std::chrono::steady_clock::now() < deadline) {
             http.Poll(20);
         }
-        ASSERT_TRUE(reply.IsResolved());
-        ASSERT_EQ(reply.value().status, 200);
+        if (!reply.IsResolved()) {
+            ADD_FAILURE() << "/_test/" << route << " did not answer";
+            return {};
+        }
+        EXPECT_EQ(reply.value().status, 200) << "/_test/" << route << ": " << reply.value().body;
+        return reply.value().body;
     }
+    // Arms a scripted failure of the local server ({"path", "count", "status", ...}).
+    void ArmFault(const std::string& body) { TestControl("fault", body); }
 
     std::unique_ptr<TestServer::Server> server_;
     std::filesystem::path dataDir_;

@@ -191,7 +191,10 @@ void Bootstrapper::Initialize() {
     locator.Register<Slot::Anticipation::IReelsAnticipationService>(
         Slot::Anticipation::ReelsAnticipationService::Load());
     locator.Register<Timers::ICountdownTimerService>(LoadCountdownTimerService());
-    locator.Register<ICovelService>(Covel::CovelService::Load());
+    const auto covelService = Covel::CovelService::Load();
+    locator.Register<ICovelService>(covelService);
+    // Records of other players' covels (an attack's or a loot's target) name their packs through it.
+    locator.Register<Covel::ICovelBundleIds>(covelService);
     locator.Register<IAuthService>(std::make_shared<AuthService>());
 
     locator.Get<Managers::UserManager>()->Init();

@@ -105,6 +105,9 @@ TEST_F(BootstrapperTest, RegistersEveryServiceOnceAndInitialisesThem) {
     EXPECT_EQ(ServicesExtensions::ApiService().get(), ServiceLocator::GetS<IApiService>().get());
     EXPECT_EQ(ServicesExtensions::PopupService(), ServiceLocator::GetS<IPopupService>());
     EXPECT_EQ(ServicesExtensions::CovelService(), ServiceLocator::GetS<ICovelService>());
+    // The same covel service names other covels' packs to the records below the features.
+    EXPECT_EQ(ServiceLocator::GetS<Covel::ICovelBundleIds>(),
+              std::static_pointer_cast<Covel::ICovelBundleIds>(ServiceLocator::GetS<ICovelService>()));
     EXPECT_EQ(ServicesExtensions::ConfigService(), ServiceLocator::GetS<IConfigService>());
     EXPECT_EQ(ServicesExtensions::RewardService(), ServiceLocator::GetS<Rewards::IRewardsService>());
     EXPECT_EQ(SharedAssets::ApiService(), ServicesExtensions::ApiService());

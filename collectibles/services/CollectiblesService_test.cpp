@@ -8,7 +8,7 @@
 #include "collectibles/services/CollectiblesFtueService.h"
 #include "core/services/ServiceLocator.h"
 #include "core/testing/TestLogCapture.h"
-#include "covel/interfaces/ICovelService.h"
+#include "covel/interfaces/NullCovelService.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TemplateRegistry.h"
@@ -41,17 +41,11 @@ bool AnyContains(const std::vector<std::string>& texts, const std::string& part)
     return false;
 }
 
-class FixedCovelService final : public ICovelService {
+class FixedCovelService final : public Services::NullCovelService {
 public:
     int index = 0;
     int ActiveCovelIndex() const override { return index; }
     std::string CurrentCovelBundleId() const override { return "b"; }
-    void CacheNextCovel() override {}
-    void PreloadCovels() override {}
-    Engine::Promise<> SwitchToCurrentCovelBuildings(bool) override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> SwitchToCurrentCovel(bool) override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> ShowNewCovelRewardsIfNeeded() override { return Engine::Promise<>::Resolved(); }
-    void Dispose() override {}
 };
 
 class CollectiblesServiceTest : public ::testing::Test {

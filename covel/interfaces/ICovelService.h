@@ -5,17 +5,20 @@
 #include "core/services/IGameService.h"
 #include "core/services/ServiceName.h"
 #include "engine/async/Promise.h"
+#include "server/records/covel/ICovelBundleIds.h"
 
 namespace Tovu::Services {
 
-// The covel service as the rest of the game sees it: the active covel's position and asset packs, the
-// caching of the next covels' packs and the new-covel rewards popup. Main thread only.
-class ICovelService : public Core::ServiceLocator::IGameService {
+// The covel service as the rest of the game sees it: the active covel's position and asset packs, the pack
+// ids of other covels, the caching of the next covels' packs and the new-covel rewards popup. Main thread
+// only.
+class ICovelService : public Covel::ICovelBundleIds {
 public:
     // The position of the player's current covel in the map list; -1 when it is not there.
     virtual int ActiveCovelIndex() const = 0;
     // The asset-pack id of the active covel.
     virtual std::string CurrentCovelBundleId() const = 0;
+    // GetCovelBundleId(covelId), from ICovelBundleIds: the pack id of the covel with that id.
     // Caches the packs of the covel after the active one, when there is one; failures are logged.
     virtual void CacheNextCovel() = 0;
     // Caches the next loot target's covel packs and all map packs, and again when the loot target changes.

@@ -69,7 +69,7 @@ public:
     std::string CurrentCovelBundleId() const override;
     // Empty for a position outside the map or an id not on it.
     std::string GetCovelBundleId(int index) const;
-    std::string GetCovelBundleId(const std::string& covelId) const;
+    std::string GetCovelBundleId(const std::string& covelId) const override;
     // None when there is no covel after that position (-1 gives the first covel).
     std::optional<std::string> GetNextCovelBundleId(int covelIndex) const;
     // False for a position outside the map.

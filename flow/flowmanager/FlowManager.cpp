@@ -65,9 +65,9 @@ std::function<Promise<>()> Step(const char* name, std::function<Promise<>()> ste
     };
 }
 
-// Asks the transition manager for the feature. Feature data that names no covel pack or target cannot go
-// behind the load animation: the request then fails, and the caller returns to the slot screen.
-template <class T>
+// Asks the transition manager for the feature. Without a transition manager, or without the feature's screen
+// in this game scene, the request fails at once and the caller returns to the slot screen.
+template <Covel::IFeatureData T>
 Promise<FlowManager::ClaimedRewards> RequestFeatureRun(
     TransitionManager* transitions, const T& data, FeatureController<T, FlowManager::ClaimedRewards>* feature,
     const std::string& state, bool super) {
@@ -75,12 +75,11 @@ Promise<FlowManager::ClaimedRewards> RequestFeatureRun(
     if (transitions == nullptr) {
         return Run::Rejected(Engine::InvalidOperationException("No transition manager for the " + state));
     }
-    if constexpr (Covel::IFeatureData<T>) {
-        return super ? transitions->RequestSuperFeature(data, feature, state)
-                     : transitions->RequestFeature(data, feature, state);
-    } else {
-        return Run::Rejected(Engine::InvalidOperationException("The " + state + " data names no covel pack"));
+    if (feature == nullptr) {
+        return Run::Rejected(Engine::InvalidOperationException("No " + state + " screen in the game scene"));
     }
+    return super ? transitions->RequestSuperFeature(data, feature, state)
+                 : transitions->RequestFeature(data, feature, state);
 }
 
 }  // namespace

@@ -136,6 +136,8 @@ public:
     explicit RecordingCovelService(CallLog log) : log_(std::move(log)) {}
     int ActiveCovelIndex() const override { return 0; }
     std::string CurrentCovelBundleId() const override { return "covel_1"; }
+    // Every other covel's pack is named after its id.
+    std::string GetCovelBundleId(const std::string& covelId) const override { return "bundle_" + covelId; }
     void CacheNextCovel() override { log_->push_back("CacheNextCovel"); }
     void PreloadCovels() override { log_->push_back("PreloadCovels"); }
     Engine::Promise<> SwitchToCurrentCovelBuildings(bool unloadOldCovel) override {

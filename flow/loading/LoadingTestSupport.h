@@ -22,7 +22,7 @@
 #include "core/testing/TestLogCapture.h"
 #include "core/variables/IntVar.h"
 #include "core/variables/StringVar.h"
-#include "covel/interfaces/ICovelService.h"
+#include "covel/interfaces/NullCovelService.h"
 #include "engine/async/Promise.h"
 #include "engine/base/Math.h"
 #include "engine/device/Application.h"
@@ -128,17 +128,10 @@ public:
     bool SpecialSymbolActive() const override { return false; }
 };
 
-class FakeCovelService final : public Services::ICovelService {
+class FakeCovelService final : public Services::NullCovelService {
 public:
     std::string covelId = "covel_1";
-    int ActiveCovelIndex() const override { return 0; }
     std::string CurrentCovelBundleId() const override { return covelId; }
-    void CacheNextCovel() override {}
-    void PreloadCovels() override {}
-    Engine::Promise<> SwitchToCurrentCovelBuildings(bool) override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> SwitchToCurrentCovel(bool) override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> ShowNewCovelRewardsIfNeeded() override { return Engine::Promise<>::Resolved(); }
-    void Dispose() override {}
 };
 
 // Counts its initialisations; claims nothing and has no templates.

@@ -19,6 +19,7 @@
 #include "core/ui/UIAnimatedItem.h"
 #include "core/variables/BoolVar.h"
 #include "core/widgets/SwitchScreenEventData.h"
+#include "covel/interfaces/NullCovelService.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "engine/device/Screen.h"
@@ -109,16 +110,9 @@ public:
     }
 };
 
-class FakeCovelService final : public Services::ICovelService {
+class FakeCovelService final : public Services::NullCovelService {
 public:
-    int ActiveCovelIndex() const override { return 0; }
     std::string CurrentCovelBundleId() const override { return kOwnCovel; }
-    void CacheNextCovel() override {}
-    void PreloadCovels() override {}
-    Promise<> SwitchToCurrentCovelBuildings(bool) override { return Promise<>::Resolved(); }
-    Promise<> SwitchToCurrentCovel(bool) override { return Promise<>::Resolved(); }
-    Promise<> ShowNewCovelRewardsIfNeeded() override { return Promise<>::Resolved(); }
-    void Dispose() override {}
 };
 
 class PngAsset : public Engine::Object {};

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/testing/TestLogCapture.h"
-#include "covel/interfaces/ICovelService.h"
+#include "covel/interfaces/NullCovelService.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DirectoryResourceProvider.h"
 #include "engine/data/MemoryResourceProvider.h"
@@ -22,17 +22,10 @@
 namespace Tovu::RateUs {
 namespace {
 
-class FixedCovel final : public Services::ICovelService {
+class FixedCovel final : public Services::NullCovelService {
 public:
     int index = 0;
     int ActiveCovelIndex() const override { return index; }
-    std::string CurrentCovelBundleId() const override { return {}; }
-    void CacheNextCovel() override {}
-    void PreloadCovels() override {}
-    Engine::Promise<> SwitchToCurrentCovelBuildings(bool) override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> SwitchToCurrentCovel(bool) override { return Engine::Promise<>::Resolved(); }
-    Engine::Promise<> ShowNewCovelRewardsIfNeeded() override { return Engine::Promise<>::Resolved(); }
-    void Dispose() override {}
 };
 
 struct Fixture {

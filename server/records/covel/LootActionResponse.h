@@ -5,6 +5,7 @@
 
 #include "engine/data/Json.h"
 #include "server/data/ActionResponse.h"
+#include "server/records/covel/ICovelBundleIds.h"
 
 namespace Tovu::Covel {
 
@@ -14,6 +15,10 @@ struct LootActionResponse : Services::API::Response::ActionResponse {
     std::vector<float> wheel;        // one fraction per wheel segment, in segment order
     std::int32_t numberOfSpins = 0;  // the spins of a super loot
     std::int64_t lootSum = 0;
+
+    // The loot screen's data for the transition into it: the target's covel pack and the target itself.
+    std::string CovelBundleId() const { return TargetCovelBundleId(target); }
+    const std::optional<Services::API::Response::Target>& Target() const { return target; }
 
     TOVU_JSON_RECORD_DERIVED(LootActionResponse, Services::API::Response::ActionResponse, (lootAmount),
                              (wheel), (numberOfSpins), (lootSum))
