@@ -75,4 +75,13 @@ json RemoteConfig::Document(const World& world) {
     return document;
 }
 
+const std::string& RemoteConfig::Text(const World& world) {
+    if (builds_ == 0 || revision_ != world.ConfigRevision()) {
+        text_ = Document(world).dump();
+        revision_ = world.ConfigRevision();
+        ++builds_;
+    }
+    return text_;
+}
+
 }  // namespace Tovu::TestServer

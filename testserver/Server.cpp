@@ -8,12 +8,11 @@
 #include "testserver/DebugFunctions.h"
 #include "testserver/FaultInjector.h"
 #include "testserver/GameApi.h"
+#include "testserver/HttpServer.h"
 #include "testserver/IsoTime.h"
 #include "testserver/Persistence.h"
 #include "testserver/RemoteConfig.h"
 #include "testserver/World.h"
-
-#include <httplib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -58,9 +57,9 @@ int Compare(std::vector<long long> a, std::vector<long long> b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-void SetJson(httplib::Response& res, int status, const json& body) {
+void SetJson(HttpResponse& res, int status, const json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    res.SetContent(body.dump(), "application/json");
 }
 
 bool StartsWith(const std::string& s, const char* prefix) {
@@ -99,11 +98,11 @@ struct Server::Impl {
     std::unique_ptr<Persistence> db;
     std::unique_ptr<Bundles> bundles;
     FaultInjector faults;
+    RemoteConfig remoteConfig;  // kept between requests; guarded by worldMutex
     std::mutex worldMutex;
     std::mutex versionMutex;
     std::string minVersion, latestVersion;
-    httplib::Server http;
-    std::thread thread;
+    std::unique_ptr<HttpServer> http;
     int port = 0;
     std::string baseUrl;
     bool started = false;
@@ -132,10 +131,10 @@ struct Server::Impl {
         return out;
     }
 
-    void Handle(const std::string& method, const httplib::Request& req, httplib::Response& res);
-    void Dispatch(const std::string& method, const httplib::Request& req, httplib::Response& res,
-                  int versionStatus);
-    void TestRoute(const httplib::Request& req, httplib::Response& res);
+    void Handle(const HttpRequest& req, HttpResponse& res);
+    void Refuse(int status, const std::string& message, const HttpRequest& req, HttpResponse& res);
+    void Dispatch(const std::string& method, const HttpRequest& req, HttpResponse& res, int versionStatus);
+    void TestRoute(const HttpRequest& req, HttpResponse& res);
 };
 
 Server::Server(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -154,12 +153,22 @@ Clock& Server::GetClock() {
     return impl_->clock;
 }
 
-void Server::Impl::Handle(const std::string& method, const httplib::Request& req, httplib::Response& res) {
-    int versionStatus = CurrentVersionStatus(req.get_header_value("version"));
-    res.set_header("Version-Status", std::to_string(versionStatus));
-    res.set_header("Server-Time", IsoTime::Format(clock.NowMs()));
+void Server::Impl::Handle(const HttpRequest& req, HttpResponse& res) {
+    int versionStatus = CurrentVersionStatus(req.Header("version"));
+    res.SetHeader("Version-Status", std::to_string(versionStatus));
+    res.SetHeader("Server-Time", IsoTime::Format(clock.NowMs()));
     const std::string& path = req.path;
+    // A HEAD is answered as its GET (the HTTP layer leaves the body out).
+    const std::string method = req.method == "HEAD" ? std::string("GET") : req.method;
     try {
+        if (method != "GET" && method != "POST") {
+            static const std::set<std::string> standard = {"PUT",     "DELETE", "PATCH",
+                                                           "OPTIONS", "TRACE",  "CONNECT"};
+            if (standard.count(method) == 0) {
+                throw ApiError::BadRequest(ErrorCode::BadBody, "unknown method " + method.substr(0, 32));
+            }
+            throw ApiError(404, ErrorCode::NotFound, "no such route");
+        }
         if (StartsWith(path, "/_test/")) {
             if (!options.testControl) {
                 throw ApiError(404, ErrorCode::NotFound, "no such route");
@@ -174,15 +183,15 @@ void Server::Impl::Handle(const std::string& method, const httplib::Request& req
             }
             if (fault->drop) {
                 // Headers promise a body that never comes: the client sees the connection fail.
-                res.set_content_provider(64, "application/json",
-                                         [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                res.truncatedLength = 64;
                 return;
             }
             if (fault->status != 0) {
                 res.status = fault->status;
-                res.set_content(
+                res.SetContent(
                     fault->body.value_or(
-                        json{{"errorCode", fault->status == 400 ? ErrorCode::BadBody : ErrorCode::Internal}}
+                        json{{"errorCode", fault->status == 400 ? ErrorCode::BadBody : ErrorCode::Internal},
+                             {"message", "an injected fault"}}
                             .dump()),
                     "application/json");
                 return;
@@ -193,12 +202,12 @@ void Server::Impl::Handle(const std::string& method, const httplib::Request& req
             json body = json::parse(res.body, nullptr, false);
             if (body.is_object()) {
                 body.erase(fault->missingMember);
-                res.set_content(body.dump(), "application/json");
+                res.SetContent(body.dump(), "application/json");
             }
         }
         if (fault && fault->malformed) {
             std::string broken = res.body.substr(0, res.body.size() / 2) + "\x01";
-            res.set_content(broken, "application/json");
+            res.SetContent(broken, "application/json");
         }
     } catch (const ApiError& e) {
         SetJson(res, e.Status(), {{"errorCode", e.Code()}, {"message", e.what()}});
@@ -208,7 +217,17 @@ void Server::Impl::Handle(const std::string& method, const httplib::Request& req
     }
 }
 
-void Server::Impl::Dispatch(const std::string& method, const httplib::Request& req, httplib::Response& res,
+void Server::Impl::Refuse(int status, const std::string& message, const HttpRequest& req, HttpResponse& res) {
+    res.SetHeader("Version-Status", std::to_string(CurrentVersionStatus(req.Header("version"))));
+    res.SetHeader("Server-Time", IsoTime::Format(clock.NowMs()));
+    int code = status == 413                   ? ErrorCode::PayloadTooLarge
+               : status == 404                 ? ErrorCode::NotFound
+               : status >= 400 && status < 500 ? ErrorCode::BadBody
+                                               : ErrorCode::Internal;
+    SetJson(res, status, {{"errorCode", code}, {"message", message}});
+}
+
+void Server::Impl::Dispatch(const std::string& method, const HttpRequest& req, HttpResponse& res,
                             int versionStatus) {
     const std::string& path = req.path;
     const GameRoute* route = method == "POST" ? GameRoutes::All().Find(path) : nullptr;
@@ -217,7 +236,7 @@ void Server::Impl::Dispatch(const std::string& method, const httplib::Request& r
             throw ApiError(403, ErrorCode::ForceUpdate, "this version must be updated");
         }
         std::lock_guard lock(worldMutex);
-        auto caller = auth->Authenticate(req.get_header_value("Authorization"), *world);
+        auto caller = auth->Authenticate(req.Header("Authorization"), *world);
         if (!caller) {
             throw ApiError(401, ErrorCode::Unauthorized, "missing or invalid ID token");
         }
@@ -237,13 +256,14 @@ void Server::Impl::Dispatch(const std::string& method, const httplib::Request& r
     if (auth->Handles(path) && (method == "POST" || method == "GET")) {
         std::lock_guard lock(worldMutex);
         json body = BodyReader::ParseObject(req.body, true, AuthService::kBadRequest);
-        std::string header = req.get_header_value("Authorization");
+        std::string header = req.Header("Authorization");
         SetJson(res, 200, Transact([&] { return auth->Handle(method, path, body, header, *world); }));
         return;
     }
     if (path == "/remote-config" && (method == "GET" || method == "POST")) {
         std::lock_guard lock(worldMutex);
-        SetJson(res, 200, RemoteConfig::Document(*world));
+        res.status = 200;
+        res.SetContent(remoteConfig.Text(*world), "application/json");
         return;
     }
     if (StartsWith(path, "/bundles/") && method == "GET") {
@@ -257,12 +277,12 @@ void Server::Impl::Dispatch(const std::string& method, const httplib::Request& r
             throw ApiError(404, ErrorCode::NotFound, "no such asset pack");
         }
         res.status = 200;
-        res.set_content(*content, Bundles::ContentType(relative));
+        res.SetContent(*content, Bundles::ContentType(relative));
         return;
     }
     if (path == "/debugFunctions" && method == "POST" && options.debugFunctions) {
         std::lock_guard lock(worldMutex);
-        auto caller = auth->Authenticate(req.get_header_value("Authorization"), *world);
+        auto caller = auth->Authenticate(req.Header("Authorization"), *world);
         if (!caller) {
             throw ApiError(401, ErrorCode::Unauthorized, "missing or invalid ID token");
         }
@@ -273,7 +293,7 @@ void Server::Impl::Dispatch(const std::string& method, const httplib::Request& r
     throw ApiError(404, ErrorCode::NotFound, "no such route");
 }
 
-void Server::Impl::TestRoute(const httplib::Request& req, httplib::Response& res) {
+void Server::Impl::TestRoute(const HttpRequest& req, HttpResponse& res) {
     const std::string& path = req.path;
     json body = BodyReader::ParseObject(req.body, true);
     BodyReader r(body);
@@ -411,67 +431,42 @@ int Server::Start() {
         return json::object();
     });
 
-    m.http.set_tcp_nodelay(true);
-    m.http.set_payload_max_length(kPayloadLimit);
-    m.http.set_read_timeout(5, 0);
-    m.http.set_write_timeout(5, 0);
-    m.http.set_keep_alive_timeout(5);
-    auto handler = [&m](const char* method) {
-        return
-            [&m, method](const httplib::Request& req, httplib::Response& res) { m.Handle(method, req, res); };
-    };
-    m.http.Get(".*", handler("GET"));
-    m.http.Post(".*", handler("POST"));
-    m.http.set_error_handler(
-        httplib::Server::HandlerWithResponse([&m](const httplib::Request& req, httplib::Response& res) {
-            if (!res.has_header("Version-Status")) {
-                res.set_header("Version-Status",
-                               std::to_string(m.CurrentVersionStatus(req.get_header_value("version"))));
-            }
-            if (!res.has_header("Server-Time")) {
-                res.set_header("Server-Time", IsoTime::Format(m.clock.NowMs()));
-            }
-            if (res.body.empty()) {
-                int code = res.status == 413   ? ErrorCode::PayloadTooLarge
-                           : res.status == 404 ? ErrorCode::NotFound
-                           : res.status == 400 ? ErrorCode::BadBody
-                                               : ErrorCode::Internal;
-                res.set_content(json{{"errorCode", code}}.dump(), "application/json");
-            }
-            return httplib::Server::HandlerResponse::Handled;
-        }));
+    HttpServer::Options http;
+    http.requestTimeoutMs = m.options.requestTimeoutMs;
+    http.keepAliveTimeoutMs = m.options.keepAliveTimeoutMs;
+    http.limits.maxBodyBytes = kPayloadLimit;
+    HttpServer::Logger logger;
     if (m.options.logRequests) {
-        m.http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        logger = [](const HttpRequest& req, const HttpResponse& res) {
             std::cout << req.method << " " << req.path << " " << res.status << std::endl;
-        });
+        };
     }
-    if (m.options.port == 0) {
-        m.port = m.http.bind_to_any_port("127.0.0.1");
-        if (m.port <= 0) {
-            throw std::runtime_error("cannot bind 127.0.0.1");
-        }
-    } else {
-        if (!m.http.bind_to_port("127.0.0.1", m.options.port)) {
-            throw std::runtime_error("cannot bind 127.0.0.1:" + std::to_string(m.options.port));
-        }
-        m.port = m.options.port;
+    m.http = std::make_unique<HttpServer>(
+        http, [&m](const HttpRequest& req, HttpResponse& res) { m.Handle(req, res); },
+        [&m](int status, const std::string& message, const HttpRequest& req, HttpResponse& res) {
+            m.Refuse(status, message, req, res);
+        },
+        std::move(logger));
+    try {
+        m.port = m.http->Bind("127.0.0.1", m.options.port);
+    } catch (const std::runtime_error&) {
+        m.http.reset();
+        throw std::runtime_error(m.options.port == 0
+                                     ? std::string("cannot bind 127.0.0.1")
+                                     : "cannot bind 127.0.0.1:" + std::to_string(m.options.port));
     }
     m.baseUrl = "http://127.0.0.1:" + std::to_string(m.port);
     m.world->SetBaseUrl(m.baseUrl);
-    m.thread = std::thread([&m] { m.http.listen_after_bind(); });
-    // Wait until the accept loop runs, so that a Stop right after Start cannot miss it.
-    for (int i = 0; i < 5000 && !m.http.is_running(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Bound and listening: connections wait in the backlog until the I/O thread takes them.
+    m.http->Start();
     m.started = true;
     return m.port;
 }
 
 void Server::Stop() {
     Impl& m = *impl_;
-    if (m.thread.joinable()) {
-        m.http.stop();
-        m.thread.join();
+    if (m.http) {
+        m.http->Stop();
     }
 }
 

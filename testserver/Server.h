@@ -11,8 +11,9 @@ namespace Tovu::TestServer {
 
 // The local game server on 127.0.0.1: the game endpoints, the sign-in service, the remote configuration,
 // asset packs, and (when enabled) the debug commands and test-control routes. Start it, talk HTTP to
-// BaseUrl(), Stop it. Requests are served on the HTTP library's worker threads; the world sits behind one
-// mutex and every request is one transaction, written to the database (when one is given) before the reply.
+// BaseUrl(), Stop it. Connections wait on one I/O thread and complete requests are served by a pool of
+// workers (HttpServer); the world sits behind one mutex and every request is one transaction, written to
+// the database (when one is given) before the reply.
 class Server {
 public:
     struct Options {
@@ -30,6 +31,8 @@ public:
         std::int64_t tokenLifetimeSeconds = 3600;
         std::optional<std::int64_t> startTimeMs;  // set: a manual clock that moves only when advanced
         bool logRequests = false;                 // method, path and status only; never headers or bodies
+        int requestTimeoutMs = 5000;    // a request's whole head and body, from its first byte: else 408
+        int keepAliveTimeoutMs = 5000;  // an idle connection between requests is closed after this
     };
 
     explicit Server(Options options);

@@ -1,6 +1,7 @@
 // The request pipeline: headers, versions, ID-token checks, bad bodies, routing and persistence.
 #include "testserver/Crypto.h"
 #include "testserver/IsoTime.h"
+#include "testserver/RawClientTestSupport.h"
 #include "testserver/ServerTestSupport.h"
 
 #include <atomic>
@@ -206,6 +207,140 @@ TEST_F(PipelineTest, ConcurrentRequestsAreSerialisedTransactions) {
     json player = PlayerState(s.uid);
     EXPECT_EQ(player["spins"], 1000 - 80);
     EXPECT_EQ(player["gold"], 10000 + 80 * 100);
+}
+
+// Every refusal, whether the HTTP layer or a route makes it, is a JSON object with its code and message and
+// the two status headers.
+TEST_F(PipelineTest, EveryRefusalCarriesItsCodeAndMessage) {
+    Session s = Guest();
+    const std::string auth = "Authorization: Bearer " + s.idToken + "\r\n";
+    auto post = [](const std::string& path, const std::string& headers, const std::string& body) {
+        return "POST " + path + " HTTP/1.1\r\nHost: t\r\n" + headers +
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    const std::string tooBig(1024 * 1024 + 64 * 1024 + 1, ' ');
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"json body over the limit", post("/spin", auth + "Content-Type: application/json\r\n", tooBig), 413,
+         4130},
+        {"form body over the limit",
+         post("/spin", auth + "Content-Type: application/x-www-form-urlencoded\r\n", tooBig), 413, 4130},
+        {"multipart body over the limit",
+         post("/spin", auth + "Content-Type: multipart/form-data; boundary=b\r\n", tooBig), 413, 4130},
+        {"text body over the limit", post("/remote-config", "Content-Type: text/plain\r\n", tooBig), 413,
+         4130},
+        {"chunked body over the limit",
+         "POST /spin HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked\r\n\r\n" + "110001\r\n" + tooBig +
+             "\r\n0\r\n\r\n",
+         413, 4130},
+        {"announced body over the limit",
+         "POST /spin HTTP/1.1\r\n" + auth + "Expect: 100-continue\r\nContent-Length: 9999999\r\n\r\n", 413,
+         4130},
+        {"form game body over 64 KiB",
+         post("/spin", auth + "Content-Type: application/x-www-form-urlencoded\r\n",
+              std::string(70 * 1024, 'a')),
+         400, 4100},
+        {"form body that is not JSON",
+         post("/spin", auth + "Content-Type: application/x-www-form-urlencoded\r\n",
+              "multiplier=1&pad=" + std::string(9000, 'a')),
+         400, 4100},
+        {"chunked game body over 64 KiB",
+         "POST /spin HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked\r\n\r\n11800\r\n" +
+             std::string(0x11800, 'a') + "\r\n0\r\n\r\n",
+         400, 4100},
+        {"POST without a length", "POST /spin HTTP/1.1\r\nHost: t\r\n" + auth + "\r\n", 400, 4100},
+        {"conflicting lengths", "POST /spin HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n{", 400,
+         4100},
+        {"length and chunks",
+         "POST /spin HTTP/1.1\r\nContent-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n", 400, 4100},
+        {"other transfer encoding", "POST /spin HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", 501, 5000},
+        {"other expectation", "POST /spin HTTP/1.1\r\nExpect: later\r\nContent-Length: 0\r\n\r\n", 417, 4100},
+        {"PUT on a game route", "PUT /spin HTTP/1.1\r\n" + auth + "Content-Length: 2\r\n\r\n{}", 404, 4040},
+        {"DELETE on a game route", "DELETE /spin HTTP/1.1\r\n" + auth + "\r\n", 404, 4040},
+        {"GET on a game route", "GET /spin HTTP/1.1\r\n" + auth + "\r\n", 404, 4040},
+        {"unknown method", "BREW /spin HTTP/1.1\r\n\r\n", 400, 4100},
+        {"unknown route", post("/no/such/route", auth, "{}"), 404, 4040},
+        {"bad request line", "HELLO\r\n\r\n", 400, 4100},
+        {"HTTP/2 request line", "GET /remote-config HTTP/2.0\r\n\r\n", 505, 5000},
+        {"request line too long", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414, 4100},
+        {"head too large", "GET /remote-config HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n", 431,
+         4100},
+        {"bad header line", "GET /remote-config HTTP/1.1\r\nno colon here\r\n\r\n", 400, 4100},
+        {"no token", post("/spin", "", R"({"multiplier":1})"), 401, 4010},
+        {"bad body", post("/spin", auth, R"({"multiplier":"1"})"), 400, 4100},
+        {"bad sign-in body", post("/auth/signIn", "", "[]"), 400, 13},
+    };
+    for (const Case& c : cases) {
+        RawClient client(port_);
+        ASSERT_TRUE(client.Connected());
+        client.Send(c.request);  // the server may refuse before it has read everything
+        auto reply = client.Read(10000);
+        EXPECT_EQ(reply.status, c.status) << c.name;
+        json body = json::parse(reply.body, nullptr, false);
+        ASSERT_TRUE(body.is_object()) << c.name << ": " << reply.body;
+        EXPECT_EQ(body.value("errorCode", -1), c.code) << c.name;
+        EXPECT_FALSE(body.value("message", "").empty()) << c.name << ": " << reply.body;
+        EXPECT_EQ(reply.Header("Content-Type"), "application/json") << c.name;
+        EXPECT_FALSE(reply.Header("Version-Status").empty()) << c.name;
+        EXPECT_TRUE(IsoTime::Parse(reply.Header("Server-Time")).has_value()) << c.name;
+    }
+    // A forced update and an injected fault's default body say why too.
+    Test("/_test/fault", {{"path", "/user/refresh"}, {"status", 503}});
+    auto faulted = Post("/user/refresh", {}, s.idToken);
+    EXPECT_EQ(faulted.status, 503);
+    EXPECT_FALSE(faulted.body.value("message", "").empty()) << faulted.text;
+    Test("/_test/version", {{"minVersion", "2.0"}});
+    auto old = Http().Post("/user/refresh", json::object(), s.idToken, {{"version", "1.0"}});
+    EXPECT_EQ(old.status, 403);
+    EXPECT_EQ(old.ErrorCode(), 4030);
+    EXPECT_FALSE(old.body.value("message", "").empty()) << old.text;
+}
+
+TEST_F(PipelineTest, TheContentTypeDoesNotChangeWhatABodyMayBe) {
+    Session s = Guest();
+    // A JSON body of more than 8 KiB is read as JSON whatever the client calls it.
+    json spin = {{"multiplier", 1}, {"pad", std::string(9000, 'p')}};
+    for (const char* type : {"application/json", "application/x-www-form-urlencoded", "text/plain",
+                             "multipart/form-data; boundary=b"}) {
+        ForceSpins({"none"});
+        auto reply = Http().Raw("POST", "/spin", spin.dump(), s.idToken, {{"Content-Type", type}});
+        EXPECT_EQ(reply.status, 200) << type << " " << reply.text.substr(0, 100);
+    }
+}
+
+TEST_F(PipelineTest, HalfSentConnectionsDoNotStallOtherPlayers) {
+    StopServer();
+    Server::Options options = DefaultOptions();
+    options.requestTimeoutMs = 120000;  // far longer than the test would wait for its reply
+    StartServer(options);
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 64; ++i) {
+        slow.push_back(std::make_unique<RawClient>(port_));
+        ASSERT_TRUE(slow.back()->Send(
+            i % 2 == 0 ? std::string("POST /spin HTTP/1.1\r\nAuthorization: Bear")
+                       : std::string("POST /spin HTTP/1.1\r\nContent-Length: 50\r\n\r\n{")));
+    }
+    Session s = Guest();  // sign-up and login, each answered at once
+    EXPECT_FALSE(s.login.is_null());
+    EXPECT_EQ(Post("/user/refresh", {}, s.idToken).status, 200);
+}
+
+TEST_F(PipelineTest, ARequestThatDoesNotArriveInTimeGetsA408AndTheConnectionCloses) {
+    StopServer();
+    Server::Options options = DefaultOptions();
+    options.requestTimeoutMs = 300;
+    StartServer(options);
+    RawClient client(port_);
+    ASSERT_TRUE(client.Send("POST /auth/signUp HTTP/1.1\r\nContent-Length: 10\r\n\r\n{"));
+    auto reply = client.Read(10000);  // waits on the socket for the server's deadline
+    EXPECT_EQ(reply.status, 408);
+    EXPECT_EQ(json::parse(reply.body, nullptr, false).value("errorCode", -1), 4100);
+    EXPECT_TRUE(reply.closed || client.WaitClosed(10000));
 }
 
 class PersistenceTest : public ServerTest {

@@ -33,7 +33,13 @@ public:
     WorldMeta& MutableMeta();
 
     // "{BASE_URL}" in stored text stands for the server's address, which may change between runs.
-    void SetBaseUrl(std::string baseUrl) { baseUrl_ = std::move(baseUrl); }
+    void SetBaseUrl(std::string baseUrl) {
+        baseUrl_ = std::move(baseUrl);
+        ++configRevision_;
+    }
+    // Moves whenever something that documents built from the configuration depend on changes (the
+    // configuration itself, the base address), so that such documents can be kept until it moves.
+    std::uint64_t ConfigRevision() const { return configRevision_; }
     const std::string& BaseUrl() const { return baseUrl_; }
     std::string ResolveUrl(const std::string& text) const;
     std::string UnresolveUrl(const std::string& text) const;
@@ -127,6 +133,7 @@ private:
     Clock& clock_;
     std::mt19937_64 rng_;
     std::string baseUrl_;
+    std::uint64_t configRevision_ = 1;
 
     std::map<std::string, Player> players_;
     std::map<std::string, Account> accounts_;
