@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/Engine.h"
+#include "engine/fx/ParticleSystemRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -21,6 +22,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 ParticleSystem::ParticleSystem() = default;
 
 ParticleSystem::~ParticleSystem() {
+    ParticleSystemRegistry::Remove(this);
     Engine* engine = Engine::Current();
     if (phaseHandler_ != 0 && engine != nullptr && engine == engine_) {
         engine->RemovePhaseHandler(phaseHandler_);
@@ -40,6 +42,7 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
     Engine* engine = Engine::Current();
+    ParticleSystemRegistry::Add(this, engine);
     if (engine != nullptr && phaseHandler_ == 0) {
         engine_ = engine;
         phaseHandler_ = engine->AddPhaseHandler(Phase::ParticlesAudio, "ParticleSystem",
@@ -56,6 +59,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
+    ParticleSystemRegistry::Remove(this);
     Engine* engine = Engine::Current();
     if (phaseHandler_ != 0 && engine != nullptr && engine == engine_) {
         engine->RemovePhaseHandler(phaseHandler_);

@@ -4,15 +4,36 @@
 
 namespace Tovu::Engine {
 
-NullRenderer::NullRenderer(int width, int height) : width_(width), height_(height) {}
+NullRenderer::NullRenderer(int width, int height, Collection collection)
+    : width_(width), height_(height), collection_(collection) {}
 
 void NullRenderer::RenderFrame() {
+    ++frames_;
+    pendingPixelsPerUnit_ = RenderTarget::PixelsPerUnit(width_, height_);
+    pending_ = true;
+    if (collection_ == Collection::EveryFrame) {
+        CollectPending();
+    }
+}
+
+void NullRenderer::CollectPending() const {
+    if (!pending_) {
+        return;
+    }
+    pending_ = false;
     RenderList::Options options;
-    options.pixelsPerUnit = RenderTarget::PixelsPerUnit(width_, height_);
-    Render(RenderList::Collect(options));
+    options.pixelsPerUnit = pendingPixelsPerUnit_;
+    ++collected_;
+    Count(RenderList::Collect(options));
 }
 
 void NullRenderer::Render(RenderList list) {
+    pending_ = false;
+    Count(std::move(list));
+    ++frames_;
+}
+
+void NullRenderer::Count(RenderList list) const {
     Counts c;
     for (const RenderList::Step& step : list.steps) {
         if (step.kind == RenderList::Step::Kind::Particles) {
@@ -48,13 +69,29 @@ void NullRenderer::Render(RenderList list) {
     total_.particles += c.particles;
     total_.clipped += c.clipped;
     lastList_ = std::move(list);
-    ++frames_;
+}
+
+const NullRenderer::Counts& NullRenderer::total() const {
+    CollectPending();
+    return total_;
+}
+
+const NullRenderer::Counts& NullRenderer::lastFrame() const {
+    CollectPending();
+    return last_;
+}
+
+const RenderList& NullRenderer::lastList() const {
+    CollectPending();
+    return lastList_;
 }
 
 void NullRenderer::ResetCounts() {
     total_ = {};
     last_ = {};
     frames_ = 0;
+    collected_ = 0;
+    pending_ = false;
 }
 
 }  // namespace Tovu::Engine

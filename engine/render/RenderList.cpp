@@ -5,7 +5,9 @@
 
 #include "engine/Engine.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/scene/Find.h"
+#include "engine/fx/ParticleSystemRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/SortingLayer.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -37,6 +39,35 @@ ParticleBatch BatchOf(ParticleSystem& system, Vec2 ppu) {
     }
     return batch;
 }
+
+// Where a system stands in the walk of the hierarchy: scene load order (the persistent scene last), sibling
+// indices from the root down, then its place among its object's components.
+std::vector<int> HierarchyOrder(const ParticleSystem& system) {
+    std::vector<int> path;
+    const GameObject* object = system.gameObject();
+    for (const Transform* t = object->transform(); t != nullptr; t = t->parent()) {
+        path.push_back(t->GetSiblingIndex());
+    }
+    int sceneIndex = 0;
+    if (SceneManager* manager = SceneManager::Current()) {
+        sceneIndex = manager->sceneCount();
+        for (int i = 0; i < manager->sceneCount(); ++i) {
+            if (manager->GetSceneAt(i) == object->scene()) {
+                sceneIndex = i;
+                break;
+            }
+        }
+    }
+    path.push_back(sceneIndex);
+    std::reverse(path.begin(), path.end());
+    for (std::size_t i = 0; i < object->componentCount(); ++i) {
+        if (object->GetComponentAt(i) == &system) {
+            path.push_back(static_cast<int>(i));
+            break;
+        }
+    }
+    return path;
+}
 }  // namespace
 
 RenderList RenderList::Collect(const Options& options) {
@@ -48,11 +79,22 @@ RenderList RenderList::Collect(const Options& options) {
     ui.textAsGlyphs = options.textAsGlyphs;
     std::vector<UiDrawItem> items = UiDrawList::Build(ui);
 
-    std::vector<ParticleBatch> batches;
-    for (ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
+    // The systems that draw, from the registry they keep themselves (no walk of every object), put back in
+    // hierarchy order: systems of equal sorting draw in that order.
+    std::vector<std::pair<std::vector<int>, ParticleSystem*>> drawing;
+    for (ParticleSystem* system : ParticleSystemRegistry::Enabled()) {
         if (!system->isActiveAndEnabled() || system->particleCount() == 0 || !system->renderer().enabled()) {
             continue;
         }
+        drawing.emplace_back(drawing.empty() ? std::vector<int>{} : HierarchyOrder(*system), system);
+    }
+    if (drawing.size() > 1) {
+        drawing.front().first = HierarchyOrder(*drawing.front().second);
+        std::sort(drawing.begin(), drawing.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::vector<ParticleBatch> batches;
+    for (const auto& [order, system] : drawing) {
         ParticleBatch batch = BatchOf(*system, options.pixelsPerUnit);
         if (!batch.particles.empty()) {
             batches.push_back(std::move(batch));

@@ -94,7 +94,7 @@ TEST_F(RenderListTest, NullRendererCountsWhatAFrameDraws) {
     label->set_text("ab c");
     MakeParticles("fx", "Default", 0, 3);
 
-    NullRenderer renderer;
+    NullRenderer renderer(540, 960, NullRenderer::Collection::EveryFrame);
     RenderPhaseHook hook(h.engine(), renderer);
     h.Tick();
     h.Tick();
@@ -115,6 +115,21 @@ TEST_F(RenderListTest, RenderPhaseHookStopsWithTheHook) {
     }
     h.Tick();
     EXPECT_EQ(renderer.framesRendered(), 1);
+}
+
+TEST_F(RenderListTest, SystemsOfEqualSortingDrawInHierarchyOrderWhateverOrderTheyWereEnabledIn) {
+    ParticleSystem* first = MakeParticles("first", "Default", 0);
+    MakeParticles("second", "Default", 0);
+    auto* parent = GameObject::Create("parent");
+    ParticleSystem* child = MakeParticles("child", "Default", 0);
+    child->transform()->SetParent(parent->transform());
+    // Enabled again last: the registry now holds it after the others.
+    first->set_enabled(false);
+    first->set_enabled(true);
+    first->Emit(1);
+    h.Tick();
+    EXPECT_EQ(Order(RenderList::Collect({})),
+              (std::vector<std::string>{"fx:first", "fx:second", "fx:child"}));
 }
 
 TEST_F(RenderListTest, MergePlacesBatchesByTheirSorting) {

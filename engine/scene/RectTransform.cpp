@@ -1,6 +1,7 @@
 #include "engine/scene/RectTransform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/base/Exception.h"
 
@@ -9,6 +10,23 @@ namespace Tovu::Engine {
 namespace {
 constexpr Vec2 kDefaultRootSize{540, 960};
 Vec2 g_rootSize = kDefaultRootSize;
+
+// The parent as a RectTransform, or null. Layout asks this of every ancestor for every rectangle and
+// position it works out, so the two kinds a transform nearly always is are told apart by their exact type
+// first (a pointer comparison); only a type derived from either goes through the full cast.
+const RectTransform* AsRect(const Transform* t) {
+    if (t == nullptr) {
+        return nullptr;
+    }
+    const std::type_info& type = typeid(*t);
+    if (type == typeid(RectTransform)) {
+        return static_cast<const RectTransform*>(t);
+    }
+    if (type == typeid(Transform)) {
+        return nullptr;
+    }
+    return dynamic_cast<const RectTransform*>(t);
+}
 }  // namespace
 
 Vec2 RectTransform::RootSize() {
@@ -27,11 +45,11 @@ void RectTransform::ResetRootSize() {
 }
 
 bool RectTransform::IsRoot() const {
-    return dynamic_cast<const RectTransform*>(parent()) == nullptr;
+    return AsRect(parent()) == nullptr;
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+    if (const RectTransform* p = AsRect(parent())) {
         return p->rect();
     }
     return Rect(0, 0, g_rootSize.x, g_rootSize.y);
