@@ -1,7 +1,6 @@
 #include "app/FrameLoop.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -18,26 +17,55 @@ extern "C" void OnStopSignal(int) {
 }
 }  // namespace
 
-void FrameLoop::Run(Engine::Engine& engine, std::optional<double> exitAfterSeconds) {
-    using namespace std::chrono;
+FrameLoop::FrameLoop(Engine::Engine& engine, Options options)
+    : engine_(engine),
+      options_(options),
+      frame_(
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond))),
+      next_(Clock::now()) {}
+
+void FrameLoop::WaitForNetwork(Clock::time_point deadline) {
+    if (options_.network == nullptr) {
+        return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left > 0) {
+        // Returns when a reply is ready, at the deadline, or at once when nothing is on the network. A reply
+        // that comes in after that waits in its socket and is read by the next frame's services phase.
+        options_.network->Wait(static_cast<int>(left));
+    }
+}
+
+void FrameLoop::Step() {
+    const Clock::time_point start = Clock::now();
+    if (options_.unpaced) {
+        engine_.Tick(static_cast<float>(1.0 / kFramesPerSecond));
+        WaitForNetwork(start + frame_);
+        next_ = Clock::now();
+        return;
+    }
+    engine_.TickFromClock();
+    next_ += frame_;
+    const Clock::time_point now = Clock::now();
+    if (next_ < now - frame_) {
+        next_ = now;  // fell behind (a stall): start pacing again from here rather than racing to catch up
+    }
+    WaitForNetwork(next_);
+    std::this_thread::sleep_until(next_);
+}
+
+void FrameLoop::Run() {
     g_stopRequested.store(false);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-
-    const auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / kFramesPerSecond));
-    auto next = steady_clock::now();
-    while (!engine.hasQuit()) {
-        if (g_stopRequested.load() || (exitAfterSeconds && Engine::Time::time() >= *exitAfterSeconds &&
-                                       Engine::Time::frameCount() > 0)) {
+    next_ = Clock::now();
+    while (!engine_.hasQuit()) {
+        if (g_stopRequested.load() ||
+            (options_.exitAfterSeconds && Engine::Time::time() >= *options_.exitAfterSeconds &&
+             Engine::Time::frameCount() > 0)) {
             Engine::Application::Quit();
         }
-        engine.TickFromClock();
-        next += frame;
-        const auto now = steady_clock::now();
-        if (next < now - frame) {
-            next = now;  // fell behind (a stall): start pacing again from here rather than racing to catch up
-        }
-        std::this_thread::sleep_until(next);
+        Step();
     }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

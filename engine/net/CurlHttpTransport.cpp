@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -105,11 +106,20 @@ struct CurlHttpTransport::Impl {
         }
     };
 
+    struct Done {
+        HttpRequestId id;
+        CURLcode code;
+    };
+
     CURLM* multi = nullptr;
     HttpRequestId nextId = 1;
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
     // Requests refused before reaching the network; their completions run on the next Poll.
     std::vector<HttpRequestId> refused;
+    // Transfers that ended, in the order curl reported them; their completions run on the next Poll.
+    std::vector<Done> finished;
+    // Transfers curl still carries (from the last Perform).
+    int running = 0;
     // Cleared when the transport dies, so a Poll whose completion destroyed it stops touching it.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
@@ -158,6 +168,23 @@ struct CurlHttpTransport::Impl {
     void Drop(Transfer& t) {
         if (t.easy != nullptr) {
             curl_multi_remove_handle(multi, t.easy);
+        }
+    }
+
+    // Moves every transfer on as far as it can go without blocking and notes the ones that ended. Runs no
+    // completion, so it is safe anywhere on the main thread outside curl's own callbacks.
+    void Perform() {
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) {
+                continue;
+            }
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            if (t != nullptr) {
+                finished.push_back(Done{t->id, msg->data.result});
+            }
         }
     }
 
@@ -338,6 +365,10 @@ HttpRequestId CurlHttpTransport::Start(HttpRequest request, Completion completio
         return refuse(HttpFailure::Failed, "the HTTP transport could not start the transfer");
     }
     impl_->transfers.emplace(id, std::move(t));
+    // Off it goes now rather than at the next Poll, a frame later: on a connection kept open the request is
+    // written at once; a new connection is begun and carried on by Wait or the next Poll. An outcome already
+    // known here (a refused connection) waits for Poll, like every other.
+    impl_->Perform();
     return id;
 }
 
@@ -348,6 +379,12 @@ bool CurlHttpTransport::Cancel(HttpRequestId id) {
     }
     impl_->Drop(*it->second);
     impl_->transfers.erase(it);
+    auto& finished = impl_->finished;
+    finished.erase(
+        std::remove_if(finished.begin(), finished.end(), [id](const Impl::Done& d) { return d.id == id; }),
+        finished.end());
+    auto& refused = impl_->refused;
+    refused.erase(std::remove(refused.begin(), refused.end(), id), refused.end());
     return true;
 }
 
@@ -355,40 +392,41 @@ std::size_t CurlHttpTransport::pendingCount() const {
     return impl_->transfers.size();
 }
 
+bool CurlHttpTransport::Wait(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    Impl& impl = *impl_;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    impl.Perform();
+    while (impl.finished.empty() && impl.refused.empty()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (impl.running == 0 || left <= 0) {
+            return false;
+        }
+        // Wakes on socket activity or when curl has work of its own due (a connect or time-out check).
+        if (curl_multi_poll(impl.multi, nullptr, 0, static_cast<int>(left), nullptr) != CURLM_OK) {
+            return false;
+        }
+        impl.Perform();
+    }
+    return true;
+}
+
 void CurlHttpTransport::Poll(int waitMs) {
     Impl& impl = *impl_;
-    struct Done {
-        HttpRequestId id;
-        CURLcode code;
-    };
-    std::vector<Done> done;
-    auto perform = [&] {
-        int running = 0;
-        curl_multi_perform(impl.multi, &running);
-        int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(impl.multi, &queued)) {
-            if (msg->msg != CURLMSG_DONE) {
-                continue;
-            }
-            Impl::Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-            if (t != nullptr) {
-                done.push_back(Done{t->id, msg->data.result});
-            }
-        }
-    };
-
-    perform();
-    const bool active = impl.transfers.size() > impl.refused.size();
-    if (waitMs > 0 && done.empty() && impl.refused.empty() && active) {
+    impl.Perform();
+    const bool active = impl.running > 0;
+    if (waitMs > 0 && impl.finished.empty() && impl.refused.empty() && active) {
         curl_multi_poll(impl.multi, nullptr, 0, waitMs, nullptr);
-        perform();
+        impl.Perform();
     }
 
     // Collect every outcome first, then run completions: a completion may start or cancel requests, or
     // destroy this transport, so nothing of it is touched after a completion without checking it still lives.
+    // A transfer that a completion starts and that ends at once is delivered by the next Poll.
     std::vector<HttpRequestId> refused = std::move(impl.refused);
     impl.refused.clear();
+    std::vector<Impl::Done> done = std::move(impl.finished);
+    impl.finished.clear();
     const std::shared_ptr<bool> alive = impl.alive;
     auto deliver = [&](HttpRequestId id, const CURLcode* code) {
         const auto it = impl.transfers.find(id);
@@ -416,7 +454,7 @@ void CurlHttpTransport::Poll(int waitMs) {
             return;
         }
     }
-    for (const Done& d : done) {
+    for (const Impl::Done& d : done) {
         deliver(d.id, &d.code);
         if (!*alive) {
             return;

@@ -17,8 +17,11 @@ struct CurlHttpTransportOptions {
     std::string userAgent;
 };
 
-// HTTP over the libcurl multi interface, driven from Poll on the main thread: no thread of its own, and every
-// completion runs inside Poll. Certificates and host names are always verified, only http and https are
+// HTTP over the libcurl multi interface, driven on the main thread: no thread of its own, and every
+// completion runs inside Poll. Start already moves the new transfer on, so a request leaves as soon as it is
+// made (on a connection kept open it is on the wire when Start returns; a new connection is begun), and Wait,
+// between frames, carries transfers on (connect, send, read) so that a reply that arrives then is complete
+// and handed out by the next Poll. Certificates and host names are always verified, only http and https are
 // spoken (redirects included), and nothing of a request (address, headers, body) is ever logged.
 class CurlHttpTransport final : public IHttpTransport {
 public:
@@ -31,6 +34,7 @@ public:
     bool Cancel(HttpRequestId id) override;
     void Poll(int waitMs = 0) override;
     std::size_t pendingCount() const override;
+    bool Wait(int timeoutMs) override;
 
     const CurlHttpTransportOptions& options() const { return options_; }
 

@@ -393,5 +393,70 @@ TEST_F(CurlHttpTransportTest, AThrowingCompletionIsReportedAndOthersStillRun) {
     EXPECT_THAT(reported[0], HasSubstr("bad reply handler"));
 }
 
+// The frame loop's wait between frames: it carries transfers on and returns when a completion is ready, at
+// its time-out, or at once when nothing is on the network; completions still run only in Poll.
+TEST_F(CurlHttpTransportTest, WaitReturnsWhenATransferEndsAndLeavesItsCompletionToPoll) {
+    server.Route("/ok", Reply::Ok("fine"));
+    const std::pair<const char*, std::string> cases[] = {
+        {"a reply on a new connection", server.Url("/ok")},
+        {"a reply on the connection kept open", server.Url("/ok")},
+        {"a refused connection",
+         "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/"},
+    };
+    for (const auto& [what, url] : cases) {
+        SCOPED_TRACE(what);
+        std::optional<HttpResponse> result;
+        HttpRequest request;
+        request.url = url;
+        transport.Start(request, [&](HttpResponse r) { result = std::move(r); });
+        // A minute is the time-out; a ready socket ends the wait long before.
+        ASSERT_TRUE(transport.Wait(60 * 1000));
+        EXPECT_FALSE(result.has_value());
+        EXPECT_EQ(transport.pendingCount(), 1u);
+        transport.Poll(0);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->hasReply(), url == server.Url("/ok")) << result->error;
+        EXPECT_EQ(transport.pendingCount(), 0u);
+    }
+}
+
+TEST_F(CurlHttpTransportTest, WaitReturnsAtOnceWithNothingOnTheNetworkOrACompletionAlreadyReady) {
+    EXPECT_FALSE(transport.Wait(60 * 1000));
+    // A request refused before the network is ready at once; Poll hands it out.
+    bool ran = false;
+    HttpRequest refused;
+    refused.url = "ftp://127.0.0.1/file";
+    transport.Start(refused, [&](HttpResponse) { ran = true; });
+    EXPECT_TRUE(transport.Wait(60 * 1000));
+    EXPECT_TRUE(transport.Wait(60 * 1000));
+    EXPECT_FALSE(ran);
+    transport.Poll(0);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(transport.Wait(60 * 1000));
+}
+
+TEST_F(CurlHttpTransportTest, WaitTimesOutOnASilentServerAndACancelAfterItsEndIsStillHonoured) {
+    server.Route("/hang", Reply::Of(Reply::Kind::Hang));
+    server.Route("/ok", Reply::Ok("fine"));
+    int runs = 0;
+    HttpRequest hang;
+    hang.url = server.Url("/hang");
+    const HttpRequestId hanging = transport.Start(hang, [&](HttpResponse) { ++runs; });
+    EXPECT_FALSE(transport.Wait(30));
+    EXPECT_EQ(runs, 0);
+
+    HttpRequest ok;
+    ok.url = server.Url("/ok");
+    const HttpRequestId done = transport.Start(ok, [&](HttpResponse) { ++runs; });
+    ASSERT_TRUE(transport.Wait(60 * 1000));
+    // Ended, not yet handed out: cancelling it still drops its completion.
+    EXPECT_TRUE(transport.Cancel(done));
+    EXPECT_TRUE(transport.Cancel(hanging));
+    EXPECT_FALSE(transport.Wait(60 * 1000));
+    transport.Poll(0);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(transport.pendingCount(), 0u);
+}
+
 }  // namespace
 }  // namespace Tovu::Engine

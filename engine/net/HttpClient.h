@@ -13,7 +13,9 @@
 namespace Tovu::Engine {
 
 // The engine's HTTP client: promises over a transport (libcurl by default, a FakeHttpTransport in tests),
-// settled on the main thread from Poll, which the frame loop calls once a frame.
+// settled on the main thread from Poll, which the frame's services phase calls (InstallHttpPolling). A
+// request leaves when Send is called; the frame loop waits on the network between frames (Wait), so a reply
+// that arrives between two frames settles its promise in the next frame's services phase.
 //
 // What a promise from Send does:
 // - resolves with the reply whenever an HTTP exchange took place, whatever its status (HTTP error statuses
@@ -49,6 +51,9 @@ public:
     // Moves transfers on and settles the promises of those that ended. waitMs > 0 lets it block that long
     // for network activity when nothing is ready (tests); the frame loop passes 0.
     void Poll(int waitMs = 0) { transport_->Poll(waitMs); }
+    // Between frames: blocks up to `timeoutMs` while requests are on the network, carrying them on, and
+    // returns true as soon as a reply is ready (its promise settles in the next Poll). Settles nothing.
+    bool Wait(int timeoutMs) { return transport_->Wait(timeoutMs); }
     std::size_t pendingCount() const { return pending_.size(); }
 
     IHttpTransport& transport() { return *transport_; }

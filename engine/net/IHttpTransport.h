@@ -21,7 +21,8 @@ using HttpRequestId = std::uint64_t;
 //   InvalidRequest;
 // - Cancel drops a request: its completion never runs;
 // - destroying the transport drops every request in flight without running a completion;
-// - a completion may start and cancel requests and may even destroy the transport; it never calls Poll.
+// - a completion may start and cancel requests and may even destroy the transport; it never calls Poll;
+// - Wait moves transfers on between frames but never runs a completion.
 class IHttpTransport {
 public:
     using Completion = std::function<void(HttpResponse)>;
@@ -37,6 +38,15 @@ public:
     virtual void Poll(int waitMs = 0) = 0;
     // Requests started and neither completed nor cancelled.
     virtual std::size_t pendingCount() const = 0;
+    // For the frame loop, between frames: blocks up to `timeoutMs` while requests are on the network,
+    // moving them on as activity comes (connecting, sending, reading), until one of them has ended. True when
+    // a completion is ready for the next Poll (one that was ready already returns at once); false at the
+    // time-out, or at once when nothing is on the network. Transports without a network (the fake) never
+    // block and return false.
+    virtual bool Wait(int timeoutMs) {
+        (void)timeoutMs;
+        return false;
+    }
 };
 
 }  // namespace Tovu::Engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -80,6 +82,11 @@ public:
 
     std::vector<Recorded> requests() const;
     std::size_t CountFor(const std::string& target) const;
+    // Blocks until `count` requests for `target` have been read in full (true), or `budget` has passed
+    // (false). The server's own threads read them, so this shows what the client has put on the wire
+    // without the client doing anything more.
+    bool AwaitCount(const std::string& target, std::size_t count,
+                    std::chrono::milliseconds budget = std::chrono::seconds(10)) const;
 
     // A loopback port nothing listens on (bound and released), for refused connections.
     static int UnusedPort();
@@ -96,6 +103,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
+    mutable std::condition_variable recordedChanged_;
     std::map<std::string, Reply> routes_;
     std::vector<Recorded> recorded_;
     std::vector<std::thread> workers_;

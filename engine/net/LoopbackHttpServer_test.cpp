@@ -90,6 +90,16 @@ std::size_t LoopbackHttpServer::CountFor(const std::string& target) const {
                                                   [&](const Recorded& r) { return r.target == target; }));
 }
 
+bool LoopbackHttpServer::AwaitCount(const std::string& target, std::size_t count,
+                                    std::chrono::milliseconds budget) const {
+    std::unique_lock lock(mutex_);
+    return recordedChanged_.wait_for(lock, budget, [&] {
+        return static_cast<std::size_t>(
+                   std::count_if(recorded_.begin(), recorded_.end(),
+                                 [&](const Recorded& r) { return r.target == target; })) >= count;
+    });
+}
+
 int LoopbackHttpServer::UnusedPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr = Loopback(0);
@@ -218,6 +228,7 @@ void LoopbackHttpServer::Serve(int fd) {
                 reply = it->second;
             }
         }
+        recordedChanged_.notify_all();
 
         std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reply.reason + "\r\n";
         for (const auto& h : reply.headers) {
