@@ -186,7 +186,7 @@ TEST_F(LoadingControllerTest, AFailedConfigurationOffersARetryThatLoadsTheGameOn
 
     // The error popup's retry raises the restart channel.
     transport->EnqueueReply(Engine::HttpMethod::Post, std::string(kBase) + "/login/guest", 200,
-                            R"({"isNewUser":false})");
+                            Services::API::Testing::PlayableLoginReply());
     restartEvent->Raise();
     EXPECT_FALSE(users->IsLoggedIn()) << "the restart signs the player out of this session first";
     EXPECT_EQ(timers->cancelAlls, 1);
@@ -237,7 +237,7 @@ TEST_F(LoadingControllerTest, AnAbandonedSequenceFailsQuietly) {
     abandoned.Reject(Engine::OperationCanceledException("fetch dropped"));
     EXPECT_TRUE(errors.empty());
     transport->EnqueueReply(Engine::HttpMethod::Post, std::string(kBase) + "/login/guest", 200,
-                            R"({"isNewUser":false})");
+                            Services::API::Testing::PlayableLoginReply());
     Frames(2);
     RunFor(2.2);
     Frames(2);
@@ -253,7 +253,7 @@ TEST_F(LoadingControllerTest, ARestartDuringTheHeldGameSceneLoadIsNotStuckBehind
     ASSERT_NE(controller->gameSceneLoad(), nullptr);
     ASSERT_FALSE(controller->gameSceneLoad()->isDone());
     transport->EnqueueReply(Engine::HttpMethod::Post, std::string(kBase) + "/login/guest", 200,
-                            R"({"isNewUser":false})");
+                            Services::API::Testing::PlayableLoginReply());
     restartEvent->Raise();
     Frames(2);
     EXPECT_EQ(loadingLoads, 2) << "the loading scene came back";

@@ -46,6 +46,7 @@
 #include "server/auth/FirebaseUtils.h"
 #include "server/config/IConfigService.h"
 #include "server/dictionary/DictionaryConfig.h"
+#include "server/messages/PlayableRepliesTestSupport.h"
 #include "server/models/UserModel.h"
 #include "server/testing/ScriptedConfigService.h"
 #include "server/timers/ICountdownTimerService.h"
@@ -340,7 +341,7 @@ protected:
     void StoreGuest() {
         authClient->SetCurrentUser(Platform::AuthUser{"guest_1", true, "", "anonymous", {}});
         transport->EnqueueReply(Engine::HttpMethod::Post, std::string(kBase) + "/login/guest", 200,
-                                R"({"isNewUser":false})");
+                                Services::API::Testing::PlayableLoginReply());
     }
     void OpenLoadingScene() {
         h.scenes().LoadScene(1, Engine::LoadSceneMode::Single);

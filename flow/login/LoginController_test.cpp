@@ -29,6 +29,7 @@
 #include "server/auth/AuthService.h"
 #include "server/auth/FacebookUtils.h"
 #include "server/auth/FirebaseUtils.h"
+#include "server/messages/PlayableRepliesTestSupport.h"
 #include "server/user/UserManager.h"
 #include "testserver/Server.h"
 
@@ -87,7 +88,8 @@ protected:
         }
         return out;
     }
-    void Reply(const std::string& path, long status = 200, std::string body = R"({"isNewUser":false})") {
+    void Reply(const std::string& path, long status = 200,
+               std::string body = Services::API::Testing::PlayableLoginReply()) {
         transport->EnqueueReply(Engine::HttpMethod::Post, kBase + path, status, std::move(body));
         api->httpClient->Poll();
     }

@@ -79,6 +79,30 @@ void ApiService::LogBeforeSending(const ApiOperationInfo& info) {
     }
 }
 
+void ApiService::Exchange(const std::string& path, std::optional<std::string> body, const std::string& method,
+                          std::function<void(const Engine::HttpResponse&)> onReply,
+                          std::function<void(const std::string& url, const std::exception_ptr&)> onFailure) {
+    const std::string url = ApiUrl() + path;
+    std::weak_ptr<bool> alive = alive_;
+    FetchToken()
+        .Then([this, alive, url, body = std::move(body), method](const std::string& token) {
+            if (alive.expired()) {
+                return Engine::Promise<Engine::HttpResponse>();  // dropped with the service
+            }
+            return Transmit(url, body, token, method);
+        })
+        .Then([alive, onReply = std::move(onReply)](const Engine::HttpResponse& response) {
+            if (!alive.expired()) {
+                onReply(response);
+            }
+        })
+        .Catch([alive, url, onFailure = std::move(onFailure)](const std::exception_ptr& failure) {
+            if (!alive.expired()) {
+                onFailure(url, failure);
+            }
+        });
+}
+
 Engine::Promise<std::string> ApiService::FetchToken() const {
     try {
         return ServiceLocator::Require<IAuthService>("authentication service")->GetUserToken(false);
@@ -180,44 +204,5 @@ void ApiService::LogSuccess(const std::string& path, const Engine::HttpResponse&
                         std::to_string(response.body.size()) + " bytes)",
                     Engine::Color{0.f, 1.f, 1.f, 1.f});
 }
-
-#define TOVU_API_CALL(Op, EventName)                                                           \
-    Engine::Promise<TOVU_API_REPLY(Op)> ApiService::Op(const TOVU_API_REQUEST(Op) & request) { \
-        return Call(Operations::Op, request, EventName);                                       \
-    }
-#define TOVU_API_CALL_NO_ARG(Op, EventName)                  \
-    Engine::Promise<TOVU_API_REPLY(Op)> ApiService::Op() {   \
-        return Call(Operations::Op, NoRequest{}, EventName); \
-    }
-
-TOVU_API_CALL(LoginFacebookUser, LoginResponseEvent)
-TOVU_API_CALL(LoginGuestUser, LoginResponseEvent)
-TOVU_API_CALL(LoginAppleUser, LoginResponseEvent)
-TOVU_API_CALL(LinkWithFacebook, LinkWithFacebookResponseEvent)
-TOVU_API_CALL(Spin, SpinResponseEvent)
-TOVU_API_CALL(Build, BuildResponseEvent)
-TOVU_API_CALL(Buy, OnBuyResponseEvent)
-TOVU_API_CALL(AttackChange, AttackChangeResponseEvent)
-TOVU_API_CALL(Attack, AttackResponseEvent)
-TOVU_API_CALL_NO_ARG(Loot, LootResponseEvent)
-TOVU_API_CALL_NO_ARG(GetPlayer, GetPlayerResponseEvent)
-TOVU_API_CALL_NO_ARG(RefreshPlayer, RefreshPlayerResponseEvent)
-TOVU_API_CALL(CollectGifts, CollectGiftsResponseEvent)
-TOVU_API_CALL(BuyIGCProduct, BuyCardPackResponseEvent)
-TOVU_API_CALL(PackUnpack, PackUnpackResponseEvent)
-TOVU_API_CALL(SellCard, SellCardResponseEvent)
-TOVU_API_CALL(CollectDailyGifts, CollectDailyGiftsResponseEvent)
-TOVU_API_CALL(CollectReferentReward, ReferentCollectResponseEvent)
-TOVU_API_CALL(SendGifts, SendGiftsResponseEvent)
-TOVU_API_CALL_NO_ARG(CollectMapBonus, MapCollectResponseEvent)
-TOVU_API_CALL(ClaimRewards, ClaimRewardsResponseEvent)
-TOVU_API_CALL(LinkReferrer, OnLinkReferrerEvent)
-TOVU_API_CALL(LinkRegistrationToken, OnLinkRegistrationTokenEvent)
-TOVU_API_CALL(EditUserProfile, EditUserProfileResponseEvent)
-TOVU_API_CALL(UpdateNotificationSettings, NotificationsSettingsUpdateEvent)
-TOVU_API_CALL(ClaimCampaignBonus, CampaignBonusClaimEvent)
-
-#undef TOVU_API_CALL
-#undef TOVU_API_CALL_NO_ARG
 
 }  // namespace Tovu::Services::API

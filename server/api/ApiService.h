@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +158,13 @@ private:
     }
 
     static void LogBeforeSending(const ApiOperationInfo& info);
+    // The exchange of every operation, whatever its reply: fetches the token, sends the request and hands
+    // over the reply, or the failure of the token fetch or the transport with the request's address. Neither
+    // is called once the service is gone. Written once rather than for every reply type: made for each of
+    // them, it was most of the 2 GB that the file of the operations took to compile.
+    void Exchange(const std::string& path, std::optional<std::string> body, const std::string& method,
+                  std::function<void(const Engine::HttpResponse&)> onReply,
+                  std::function<void(const std::string& url, const std::exception_ptr&)> onFailure);
     Engine::Promise<std::string> FetchToken() const;
     Engine::Promise<Engine::HttpResponse> Transmit(const std::string& url,
                                                    const std::optional<std::string>& body,
@@ -175,6 +183,11 @@ private:
     template <class T>
     void HandleResponse(const std::string& path, Engine::Event<const T&>& event,
                         const Engine::HttpResponse& response, const Engine::Promise<T>& promise);
+    // The reply record of a success body. A body that is not JSON, is cut short or holds a member of the
+    // wrong type is the request's failure like any other bad reply: an ApiException (the parse failure
+    // inside), which the error handling shows as the general error popup.
+    template <class T>
+    static T ReadReply(const Engine::HttpResponse& response);
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
@@ -183,26 +196,27 @@ template <class T>
 Engine::Promise<T> ApiService::SendRequest(const std::string& path, std::optional<std::string> body,
                                            Engine::Event<const T&>& event, const std::string& method) {
     Engine::Promise<T> promise;
-    const std::string url = ApiUrl() + path;
-    std::weak_ptr<bool> alive = alive_;
-    FetchToken()
-        .Then([this, alive, url, body = std::move(body), method](const std::string& token) {
-            if (alive.expired()) {
-                return Engine::Promise<Engine::HttpResponse>();  // dropped with the service
-            }
-            return Transmit(url, body, token, method);
-        })
-        .Then([this, alive, path, &event, promise](const Engine::HttpResponse& response) {
-            if (!alive.expired()) {
-                HandleResponse<T>(path, event, response, promise);
-            }
-        })
-        .Catch([this, alive, path, url, promise](const std::exception_ptr& failure) {
-            if (!alive.expired() && promise.IsPending()) {
+    Exchange(
+        path, std::move(body), method,
+        [this, path, &event, promise](const Engine::HttpResponse& response) {
+            HandleResponse<T>(path, event, response, promise);
+        },
+        [this, path, promise](const std::string& url, const std::exception_ptr& failure) {
+            if (promise.IsPending()) {
                 promise.Reject(MapFailure(path, url, failure));
             }
         });
     return promise;
+}
+
+template <class T>
+T ApiService::ReadReply(const Engine::HttpResponse& response) {
+    try {
+        return ApiParser::Parse<T>(response.body);
+    } catch (...) {
+        throw ApiException(response.url + " request caused an error. \nUnreadable reply",
+                           std::current_exception());
+    }
 }
 
 template <class T>
@@ -215,7 +229,7 @@ void ApiService::HandleResponse(const std::string& path, Engine::Event<const T&>
             return;
         }
         LogSuccess(path, response);
-        T record = ApiParser::Parse<T>(response.body);
+        T record = ReadReply<T>(response);
         // A reply the game cannot play is refused whole, before its listeners store any of it.
         if constexpr (requires(const T& r) {
                           { r.ValidationError() } -> std::convertible_to<std::string>;

@@ -9,6 +9,7 @@
 #include "engine/net/HttpRequestException.h"
 #include "server/api/ApiTestSupport.h"
 #include "server/api/Environment.h"
+#include "server/messages/PlayableRepliesTestSupport.h"
 
 namespace Tovu::Services::API {
 namespace {
@@ -140,10 +141,18 @@ TEST(ApiServiceTest, EveryOperationPostsToItsPathAndRaisesOnlyItsEvent) {
         } else {
             EXPECT_EQ(sent.body, "");
         }
-        // The smallest reply each operation accepts: a spin reply must be playable.
-        f.Reply(std::string(info.path), 200,
-                std::string(info.name) == "Spin" ? R"({"spinResult":{"type":"none","reels":["a","b","c"]}})"
-                                                 : "{}");
+        // The smallest reply each operation accepts: a spin reply must be playable, a sign-in must carry a
+        // player block a game starts from, a build the building and the gold it left.
+        const std::string name(info.name);
+        std::string body = "{}";
+        if (name == "Spin") {
+            body = R"({"spinResult":{"type":"none","reels":["a","b","c"]}})";
+        } else if (name.rfind("Login", 0) == 0) {
+            body = Testing::PlayableLoginReply();
+        } else if (name == "Build") {
+            body = Testing::PlayableBuildReply();
+        }
+        f.Reply(std::string(info.path), 200, body);
         EXPECT_TRUE(resolved());
         EXPECT_EQ(raised, (std::map<std::string, int>{{std::string(info.eventName), 1}}));
     }
@@ -278,6 +287,77 @@ TEST(ApiServiceTest, AnUnreadableSuccessBodyRejectsWithoutAnEvent) {
     EXPECT_TRUE(promise.IsRejected());
     EXPECT_EQ(events, 0);
 }
+
+// A success reply the game cannot use fails the request with ApiException, the reason in its message, and
+// raises no response event, so no listener stores half of it.
+struct BadReplyRow {
+    const char* name;
+    const char* operation;  // "login", "spin" or "build"
+    std::string body;
+    const char* reason;  // a part of the failure's message
+};
+
+class ApiBadReplyTest : public ::testing::TestWithParam<BadReplyRow> {};
+
+TEST_P(ApiBadReplyTest, RejectsWithApiExceptionAndRaisesNoEvent) {
+    const BadReplyRow& row = GetParam();
+    FakeApi f;
+    int events = 0;
+    f.api->LoginResponseEvent.Add([&](const auto&) { ++events; });
+    f.api->SpinResponseEvent.Add([&](const auto&) { ++events; });
+    f.api->BuildResponseEvent.Add([&](const auto&) { ++events; });
+    const std::string operation = row.operation;
+    std::function<bool()> rejected;
+    std::function<std::exception_ptr()> failure;
+    auto watch = [&](auto promise) {
+        rejected = [promise] { return promise.IsRejected(); };
+        failure = [promise] { return promise.error(); };
+    };
+    if (operation == "login") {
+        watch(f.api->LoginGuestUser({}));
+        f.Reply("/login/guest", 200, row.body);
+    } else if (operation == "spin") {
+        watch(f.api->Spin({}));
+        f.Reply("/spin", 200, row.body);
+    } else {
+        watch(f.api->Build({}));
+        f.Reply("/build", 200, row.body);
+    }
+    ASSERT_TRUE(rejected());
+    EXPECT_EQ(events, 0);
+    const auto* e = Engine::AsException<ApiException>(failure());
+    ASSERT_NE(e, nullptr) << Engine::DescribeException(failure());
+    EXPECT_NE(e->Message().find(row.reason), std::string::npos) << e->Message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ApiBadReplyTest,
+    ::testing::Values(
+        BadReplyRow{"LoginWithoutUserData", "login", R"({"isNewUser":true})", "without the player block"},
+        BadReplyRow{"LoginWithNullUserData", "login", R"({"userData":null})", "without the player block"},
+        BadReplyRow{"LoginWithNullsInUserData", "login",
+                    R"({"userData":{"uid":null,"currencies":null,"shield":null,"covel":null}})",
+                    "without the player's uid"},
+        BadReplyRow{"LoginWithoutGold", "login",
+                    R"({"userData":{"uid":"u1","currencies":{"spin":{"balance":3}}}})", "without the gold"},
+        BadReplyRow{"LoginWithoutCovel", "login",
+                    R"({"userData":{"uid":"u1","currencies":{"gold":{"balance":1},"spin":{"balance":3}},
+                        "shield":{"amount":0,"maxAmount":3}}})",
+                    "without a current covel"},
+        BadReplyRow{"LoginCutShort", "login", Testing::PlayableLoginReply().substr(0, 40),
+                    "Unreadable reply"},
+        BadReplyRow{"LoginOfTheWrongType", "login", R"({"userData":{"uid":"u1","currencies":"lots"}})",
+                    "Unreadable reply"},
+        BadReplyRow{"SpinNotJson", "spin", "<html>busy</html>", "Unreadable reply"},
+        BadReplyRow{"SpinEmptyBody", "spin", "", "Unreadable reply"},
+        BadReplyRow{"SpinEmptyObject", "spin", "{}", "no spin result"},
+        BadReplyRow{"SpinReelsOfTheWrongType", "spin", R"({"spinResult":{"type":"none","reels":7}})",
+                    "Unreadable reply"},
+        BadReplyRow{"BuildWithoutTheBuilding", "build", "{}", "without the building's new state"},
+        BadReplyRow{"BuildWithoutTheGold", "build",
+                    R"({"newBuildingState":{"type":"house","progress":1,"maxProgress":4}})",
+                    "without the gold left"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApiServiceTest, AnUnplayableSpinReplyRejectsWithoutAnEvent) {
     FakeApi f;

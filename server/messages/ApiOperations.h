@@ -43,6 +43,7 @@
 #include "server/messages/ReferentCollectResponse.h"
 #include "server/messages/ReferrerLinkRequest.h"
 #include "server/messages/RefreshPlayerResponse.h"
+#include "server/messages/ReplyBlocks.h"
 #include "server/messages/SellCardRequest.h"
 #include "server/messages/SellCardResponse.h"
 #include "server/messages/SendGiftsRequest.h"
@@ -53,6 +54,50 @@
 #include "server/messages/UpdateNotificationSettingsResponse.h"
 
 namespace Tovu::Services::API {
+
+// Every reply record is read in one of the ReplyParsing*.cpp files, once for the whole program, rather than
+// in every file that sends an operation (reading all the replies in one file took 2 GB to compile).
+extern template Response::LoginResponse ApiParser::Parse<Response::LoginResponse>(std::string_view text);
+extern template ::Tovu::Slot::Response::SpinResponseData
+ApiParser::Parse<::Tovu::Slot::Response::SpinResponseData>(std::string_view text);
+extern template Response::AttackChangeResponse ApiParser::Parse<Response::AttackChangeResponse>(
+    std::string_view text);
+extern template Response::AttackResponse ApiParser::Parse<Response::AttackResponse>(std::string_view text);
+extern template Response::LootResponse ApiParser::Parse<Response::LootResponse>(std::string_view text);
+extern template Response::LinkWithFacebookResponse ApiParser::Parse<Response::LinkWithFacebookResponse>(
+    std::string_view text);
+extern template ::Tovu::Covel::BuildResponse ApiParser::Parse<::Tovu::Covel::BuildResponse>(
+    std::string_view text);
+extern template Response::RefreshPlayerResponse ApiParser::Parse<Response::RefreshPlayerResponse>(
+    std::string_view text);
+extern template Response::MapCollectResponse ApiParser::Parse<Response::MapCollectResponse>(
+    std::string_view text);
+extern template ::Tovu::Rewards::ClaimRewardsResponse ApiParser::Parse<::Tovu::Rewards::ClaimRewardsResponse>(
+    std::string_view text);
+extern template ::Tovu::User::EditUserProfileResponse ApiParser::Parse<::Tovu::User::EditUserProfileResponse>(
+    std::string_view text);
+extern template Response::CampaignBonusResponse ApiParser::Parse<Response::CampaignBonusResponse>(
+    std::string_view text);
+extern template Response::BuyIAPResponse ApiParser::Parse<Response::BuyIAPResponse>(std::string_view text);
+extern template Response::BuyIGCResponse ApiParser::Parse<Response::BuyIGCResponse>(std::string_view text);
+extern template ::Tovu::Collectibles::PackUnpackResponse
+ApiParser::Parse<::Tovu::Collectibles::PackUnpackResponse>(std::string_view text);
+extern template ::Tovu::Collectibles::SellCardResponse
+ApiParser::Parse<::Tovu::Collectibles::SellCardResponse>(std::string_view text);
+extern template ::Tovu::Social::CollectGiftsResponse ApiParser::Parse<::Tovu::Social::CollectGiftsResponse>(
+    std::string_view text);
+extern template ::Tovu::Social::CollectDailyGiftsResponse
+ApiParser::Parse<::Tovu::Social::CollectDailyGiftsResponse>(std::string_view text);
+extern template ::Tovu::Social::ReferentCollectResponse
+ApiParser::Parse<::Tovu::Social::ReferentCollectResponse>(std::string_view text);
+extern template ::Tovu::Social::SendGiftsResponse ApiParser::Parse<::Tovu::Social::SendGiftsResponse>(
+    std::string_view text);
+extern template Response::LinkReferrerResponse ApiParser::Parse<Response::LinkReferrerResponse>(
+    std::string_view text);
+extern template ::Tovu::Notifications::LinkRegistrationTokenResponse
+ApiParser::Parse<::Tovu::Notifications::LinkRegistrationTokenResponse>(std::string_view text);
+extern template ::Tovu::Notifications::UpdateNotificationSettingsResponse
+ApiParser::Parse<::Tovu::Notifications::UpdateNotificationSettingsResponse>(std::string_view text);
 
 // The argument of the operations that take none.
 struct NoRequest {};

@@ -40,6 +40,10 @@ struct BuildResponse {
     TOVU_JSON_RECORD(BuildResponse, (shouldMoveToNextCovel), (userData), (newBuildingState), (claimedRewards),
                      (covelReportData), (covelStoryData), (claimableRewards), (covelMapData), (dailyIncome),
                      (storeData), (specialOffers), (albumData), (tokensData), (packsData))
+
+    // Why the game cannot show this build, or empty when it can: the building's new state and the player
+    // block with the gold left after paying for it. Refused by the API client before anything is stored.
+    std::string ValidationError() const;
 };
 
 }  // namespace Tovu::Covel

@@ -63,6 +63,11 @@ struct LoginResponse {
                      (packagesMap), (nextAttackTarget), (friendRewards), (covelReportData), (covelStoryData),
                      (claimedRewards), (claimableRewards), (fbLinkRewards), (dailyGifts), (albumData),
                      (tokensData), (packsData), (challengesConfigData), (challengesStateData))
+
+    // Why the game cannot start from this reply, or empty when it can: it needs a player block that a game
+    // starts from (UserDataResponse::StartError). The API client refuses such a reply as a failed login
+    // before anything of it is stored, so the player sees the failed login's popup, never an empty game.
+    std::string ValidationError() const;
 };
 
 }  // namespace Tovu::Services::API::Response

@@ -43,6 +43,11 @@ struct UserDataResponse {
                      (hasFinishedAllCovels), (attackerData, "attackPet"), (looterData, "lootPet"),
                      (defenderData, "defensePet"), (betMaxStep), (inviteToken), (sessionsCountLifetime),
                      (createDate), (purchasesCountLifetime))
+
+    // Why a game cannot be started from this block, or empty when it can: the player's uid, both balances
+    // (gold and spins), the shields and a current covel with its buildings, which the top bar, the slot and
+    // the covel's packs are built from. The sign-in replies are refused without them.
+    std::string StartError() const;
 };
 
 }  // namespace Tovu::Services::API::Response

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/testing/TestLogCapture.h"
+#include "engine/data/JsonParseError.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
@@ -95,7 +96,8 @@ TEST(StateManagerTest, EveryReplyLandsInTheModelsSilentlyOrWithNotificationAsIts
              EXPECT_EQ(x.user().spinConfig->value.balance, 20);
              EXPECT_EQ(x.s().claimableRewardsListModel->value.size(), 1u);
          }},
-        {"Build", [](auto& a) { a.Build({}); }, "/build", WithUser(), 500, false},
+        {"Build", [](auto& a) { a.Build({}); }, "/build",
+         WithUser(R"("newBuildingState":{"type":"tower","progress":1,"maxProgress":3})"), 500, false},
         {"Attack", [](auto& a) { a.Attack({}); }, "/attack", WithUser(), 500, false},
         {"Loot", [](auto& a) { a.Loot(); }, "/loot", WithUser(), 500, false},
         {"AttackChange", [](auto& a) { a.AttackChange({}); }, "/attack/change", WithUser(), 500, false},
@@ -491,8 +493,12 @@ TEST_F(StateManagerServerTest, ServerErrorAndMalformedBody) {
         std::string(e->what()).rfind(server_->BaseUrl() + "/user/refresh request caused an error. \n", 0),
         0u);
     Control("/_test/fault", {{"path", "/user/refresh"}, {"malformed", true}});
+    // A body cut short is the request's failure for a bad reply, the parse failure inside; nothing is stored.
     const auto failure = Failure(api_->RefreshPlayer());
-    EXPECT_EQ(Engine::AsException<API::ApiException>(failure), nullptr);
+    const auto* unreadable = Engine::AsException<API::ApiException>(failure);
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_NE(unreadable->Message().find("Unreadable reply"), std::string::npos);
+    EXPECT_TRUE(Engine::IsException<Engine::JsonParseError>(Engine::InnerOf(failure)));
     EXPECT_EQ(user().gold->value, gold);
 }
 

@@ -19,15 +19,19 @@
 #include "platform/testing/FakeAuthClient.h"
 #include "platform/testing/ScriptedAppleSignIn.h"
 #include "platform/testing/ScriptedFacebookClient.h"
+#include "server/api/ApiExceptions.h"
 #include "server/api/ApiSettings.h"
 #include "server/auth/AuthService.h"
 #include "server/auth/FacebookUtils.h"
 #include "server/auth/FirebaseUtils.h"
 #include "server/config/IConfigService.h"
+#include "server/messages/PlayableRepliesTestSupport.h"
 #include "server/testing/ScriptedConfigService.h"
 
 namespace Tovu::Managers {
 namespace {
+
+using Services::API::Testing::PlayableLoginReply;
 
 using Steps = std::vector<std::string>;
 constexpr const char* kBase = "http://api.test";
@@ -119,7 +123,7 @@ TEST_F(UserManagerTest, GuestSignInPostsAnEmptyBodyAndRaisesTheLoginChannel) {
     auto login = manager_.LoginGuestUser();
     EXPECT_FALSE(manager_.IsLoggedIn()) << "signed in only after the server login";
     ASSERT_EQ(Posted(), (std::vector<std::string>{"/login/guest {}"}));
-    Reply("/login/guest", R"({"isNewUser":true})");
+    Reply("/login/guest", PlayableLoginReply(true));
     ASSERT_TRUE(login.IsResolved());
     EXPECT_TRUE(manager_.IsLoggedIn());
     EXPECT_TRUE(manager_.IsGuestLoggedIn());
@@ -132,7 +136,7 @@ TEST_F(UserManagerTest, GuestSignInPostsAnEmptyBodyAndRaisesTheLoginChannel) {
 TEST_F(UserManagerTest, AStoredGuestIsResumedWithoutAProfileEditWhenNoNameIsKept) {
     client_->SetCurrentUser(Platform::AuthUser{"guest_1", true, "", "anonymous", {}});
     auto done = manager_.LoginIfNeeded();
-    Reply("/login/guest", R"({"isNewUser":false})");
+    Reply("/login/guest", PlayableLoginReply(false));
     ASSERT_TRUE(done.IsResolved()) << Engine::DescribeException(done.error());
     EXPECT_EQ(Posted(), (std::vector<std::string>{"/login/guest {}"}));
     EXPECT_TRUE(manager_.IsGuestLoggedIn());
@@ -149,9 +153,23 @@ TEST_F(UserManagerTest, AFailedGuestServerLoginRejectsAndLeavesThePlayerLoggedOu
     EXPECT_TRUE(logins_.empty());
 }
 
+// A sign-in reply the game cannot start from is a failed login: rejected with the API's failure for a bad
+// reply, the player still logged out and the login channel silent.
+TEST_F(UserManagerTest, AGuestLoginReplyWithoutAPlayableUserBlockIsAFailedLogin) {
+    for (const std::string body : {R"({"isNewUser":true})", R"({"userData":null})",
+                                   R"({"userData":{"uid":"u1","currencies":null,"covel":null}})"}) {
+        auto login = manager_.LoginGuestUser();
+        Reply("/login/guest", body);
+        ASSERT_TRUE(login.IsRejected()) << body;
+        EXPECT_NE(Engine::AsException<Services::API::ApiException>(login.error()), nullptr) << body;
+        EXPECT_FALSE(manager_.IsLoggedIn()) << body;
+        EXPECT_TRUE(logins_.empty()) << body;
+    }
+}
+
 TEST_F(UserManagerTest, VersionStatusTwoEndsTheServerLoginAtOnce) {
     auto login = manager_.LoginGuestUser();
-    Reply("/login/guest", "{}");
+    Reply("/login/guest", PlayableLoginReply());
     ASSERT_TRUE(manager_.IsLoggedIn());
     api_->versionStatus->SetAndNotify(1);
     EXPECT_TRUE(manager_.IsLoggedIn());
@@ -174,7 +192,7 @@ TEST_F(UserManagerTest, AStoredFacebookSignInIsResumedWithTheCurrentToken) {
     ASSERT_EQ(transport_->requests().size(), 1u);
     EXPECT_EQ(transport_->requests()[0].url, std::string(kBase) + "/login/facebook");
     EXPECT_NE(transport_->requests()[0].body.find(kFbToken), std::string::npos);
-    Reply("/login/facebook", R"({"isNewUser":false})");
+    Reply("/login/facebook", PlayableLoginReply(false));
     ASSERT_TRUE(done.IsResolved()) << Engine::DescribeException(done.error());
     EXPECT_TRUE(manager_.IsFacebookLoggedIn());
     EXPECT_EQ(facebook_->dialogs, 0) << "a live Facebook session needs no dialog";
@@ -202,7 +220,7 @@ TEST_F(UserManagerTest, AStaleFacebookSessionIsReplacedThroughTheDialogOnce) {
     EXPECT_EQ(facebook_->dialogs, 1);
     ASSERT_EQ(transport_->requests().size(), 1u);
     EXPECT_NE(transport_->requests()[0].body.find(kFbToken), std::string::npos);
-    Reply("/login/facebook", "{}");
+    Reply("/login/facebook", PlayableLoginReply());
     ASSERT_TRUE(login.IsResolved()) << Engine::DescribeException(login.error());
     EXPECT_EQ(StepsSoFar(), (Steps{"LoginFacebookUser", "AuthLoginAsFacebook", "AuthLoginAsFacebook - failed",
                                    "LoginFacebookUser - success"}));
@@ -223,7 +241,7 @@ TEST_F(UserManagerTest, AnUnknownSignInKindSignsOutRestartsAndRejects) {
 TEST_F(UserManagerTest, ConnectWithFacebookLinksTheGuestAndReportsLoadingOnce) {
     client_->AddIdentity("facebook.com", kFbToken, "fb_user_1");
     manager_.LoginGuestUser();
-    Reply("/login/guest", "{}");
+    Reply("/login/guest", PlayableLoginReply());
     transport_->ClearRequests();
     int popups = 0;
     int completes = 0;
@@ -300,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConnectFailureTest,
 
 TEST_F(UserManagerTest, SignOutForgetsTheGuestNameSignsOutEverywhereAndRestarts) {
     manager_.LoginGuestUser();
-    Reply("/login/guest", "{}");
+    Reply("/login/guest", PlayableLoginReply());
     manager_.guestName->SetValue("Rin");
     manager_.guestName->Save();
     facebook_->current = Platform::FacebookAccessToken{kFbToken, "fb_user_1", {}};
@@ -325,7 +343,7 @@ TEST_F(UserManagerTest, ANewAppleSignInSendsTheNonceHashToTheProviderAndTheDispl
     EXPECT_EQ(apple_->sheets[0].nonce, Platform::Nonce::Sha256(raw))
         << "hash to the provider, raw to the service";
     ASSERT_EQ(Posted(), (std::vector<std::string>{R"(/login/apple {"fullName":"Ann Lee"})"}));
-    Reply("/login/apple", R"({"isNewUser":true})");
+    Reply("/login/apple", PlayableLoginReply(true));
     ASSERT_TRUE(login.IsResolved()) << Engine::DescribeException(login.error());
     EXPECT_TRUE(manager_.IsAppleLoggedIn());
     EXPECT_EQ(logins_, (std::vector<bool>{true}));
@@ -359,7 +377,7 @@ TEST_P(StoredAppleTest, ResumesWithoutEverSendingTheProviderUserIdAsName) {
     const std::string body = transport_->requests()[0].body;
     EXPECT_EQ(body.find(apple_->credential.userId), std::string::npos) << body;
     EXPECT_EQ(body, c.sheetShown ? R"({"fullName":""})" : R"({"fullName":"Ann"})");
-    Reply("/login/apple", "{}");
+    Reply("/login/apple", PlayableLoginReply());
     ASSERT_TRUE(done.IsResolved()) << Engine::DescribeException(done.error());
     EXPECT_TRUE(manager_.IsAppleLoggedIn());
 }
@@ -401,7 +419,7 @@ TEST_P(GuestProfileTest, AStoredGuestNameIsSentOnceTheGuestLoginSucceeds) {
     manager_.guestAvatarIndex->SetValue(c.avatarIndex);
 
     auto done = manager_.LoginIfNeeded();
-    Reply("/login/guest", "{}");
+    Reply("/login/guest", PlayableLoginReply());
     EXPECT_TRUE(manager_.IsGuestLoggedIn()) << "the server login itself succeeded";
     if (c.editBody == nullptr) {
         EXPECT_EQ(Posted(), (std::vector<std::string>{"/login/guest {}"}));

@@ -1,0 +1,13 @@
+// The reading and writing of the features' blocks that many replies share, compiled once (see
+// ReplyBlocks.h).
+#include "server/messages/ReplyBlocks.h"
+
+#define TOVU_REPLY_BLOCK_DEFINE(T)                                                \
+    template void ReadValue<T>(const JsonValue& j, T& out, JsonReadContext& ctx); \
+    template JsonValue WriteValue<T>(const T& value);
+
+namespace Tovu::Engine::Detail {
+
+TOVU_REPLY_BLOCKS_FEATURES(TOVU_REPLY_BLOCK_DEFINE)
+
+}  // namespace Tovu::Engine::Detail
