@@ -47,6 +47,33 @@ std::string TypeFullName(const std::type_info& type) {
     return TypeUtils::FullName(type);
 }
 
+namespace {
+
+void RequireFloats(const Engine::JsonValue& json, const std::string& path) {
+    if (json.is_number_float() || json.is_number_integer()) {
+        const double number = json.get<double>();
+        // Halfway between the largest float and the next power of two: anything from there on rounds to
+        // infinity. The largest float's own shortest text ("3.4028235E+38") lies just above it and reads
+        // back.
+        static const double kRoundsToInfinity = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+        if (std::isfinite(number) && std::fabs(number) >= kRoundsToInfinity) {
+            throw Engine::JsonParseError(path, "the number does not fit a float");
+        }
+    } else if (json.is_object()) {
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            RequireFloats(it.value(), path + "." + it.key());
+        }
+    }
+}
+
+}  // namespace
+
+void RequireFloatRange(const Engine::JsonValue& json, const char* name) {
+    if (const Engine::JsonValue* member = Engine::Detail::FindMember(json, name)) {
+        RequireFloats(*member, name);
+    }
+}
+
 void ReportNotSerializable(const std::string& typeName) {
     TovuLogger::Error(typeName + " is not serializable and cannot be used in VarType<T>");
 }

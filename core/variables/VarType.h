@@ -82,6 +82,15 @@ std::string ValueText(const T& value) {
     }
 }
 
+// Value types whose stored form holds single-precision numbers, read from JSON doubles.
+template <class T>
+inline constexpr bool kHoldsFloats = std::is_same_v<T, float> || std::is_same_v<T, Engine::Vec3>;
+
+// Throws JsonParseError when a number in the member `name` of `json` (as the record reader picks it) is too
+// large for a float: it would read as infinity, which the stored form cannot hold, so the next start would
+// read another value back.
+void RequireFloatRange(const Engine::JsonValue& json, const char* name);
+
 template <class T>
 bool ValueIsValid(const T& value) {
     if constexpr (std::is_base_of_v<IValidatable, T>) {
@@ -228,6 +237,10 @@ private:
                                          "expected an object, got " + Engine::Detail::DescribeJsonType(json));
         }
         if constexpr (Detail::kHasJsonForm<T>) {
+            if constexpr (Detail::kHoldsFloats<T>) {
+                Detail::RequireFloatRange(json, "value");
+                Detail::RequireFloatRange(json, "defaultValue");
+            }
             Detail::StoredValueFields<T> fields{value, defaultValue};
             Engine::ReadJson(json, fields);
             std::string key = prefsKey;

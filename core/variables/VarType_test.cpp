@@ -383,6 +383,58 @@ TEST_F(VarTypeTest, StoredTextThatDoesNotReadKeepsTheDefault) {
     }
 }
 
+// A number beyond the largest float would read as infinity, which the stored form writes as null: the next
+// start would read the default instead of what was saved. Such a text does not read, like any other.
+TEST_F(VarTypeTest, StoredNumbersBeyondTheLargestFloatDoNotRead) {
+    struct Case {
+        const char* stored;
+        bool reads;
+    };
+    const Case floatCases[] = {
+        {R"({"value": 6.4e38})", false},
+        {R"({"value": -1e39, "defaultValue": 1})", false},
+        {R"({"value": 1, "DefaultValue": 3.5e38})", false},
+        {R"({"value": 1e300})", false},
+        {R"({"value": 3.4028234663852886e38})", true},  // the largest float itself
+        {R"({"value": 3.4028235e38})", true},           // its shortest text, as the stored form writes it
+        {R"({"value": 3.40282357e38})", false},         // past halfway to the next power of two
+        {R"({"value": -3.4028234663852886e38, "defaultValue": 1e-50})", true},
+    };
+    for (const auto& c : floatCases) {
+        crash_->Clear();
+        Prefs::SetString("progress", c.stored);
+        FloatVar progress;
+        progress.prefsKey = "progress";
+        progress.defaultValue = 0.25f;
+        EXPECT_EQ(progress.Load(), c.reads) << c.stored;
+        EXPECT_TRUE(std::isfinite(progress.value)) << c.stored;
+        EXPECT_EQ(crash_->lines().size(), c.reads ? 0u : 1u) << c.stored;
+        if (c.reads) {
+            // What was read saves and reads back the same.
+            const float read = progress.value;
+            progress.Save();
+            FloatVar again;
+            again.prefsKey = "progress";
+            EXPECT_TRUE(again.Load()) << c.stored;
+            EXPECT_EQ(again.value, read) << c.stored;
+        } else {
+            EXPECT_EQ(progress.value, 0.25f) << c.stored;
+        }
+    }
+    const Case vectorCases[] = {
+        {R"({"value": {"x": 1, "y": 4e38, "z": 0}})", false},
+        {R"({"value": {"x": 1, "y": 2, "z": 3}})", true},
+    };
+    for (const auto& c : vectorCases) {
+        Prefs::SetString("position", c.stored);
+        Vector3Var position;
+        position.prefsKey = "position";
+        position.defaultValue = Vec3{9, 9, 9};
+        EXPECT_EQ(position.Load(), c.reads) << c.stored;
+        EXPECT_EQ(position.value, c.reads ? (Vec3{1, 2, 3}) : (Vec3{9, 9, 9})) << c.stored;
+    }
+}
+
 TEST_F(VarTypeTest, AStoredEntryCannotMoveTheAssetToAnotherKey) {
     Prefs::SetString("music", R"({"value": true, "defaultValue": true, "prefsKey": "auth_token"})");
     BoolVar music;

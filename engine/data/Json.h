@@ -289,7 +289,19 @@ void ReadValue(const JsonValue& j, T& out, JsonReadContext& ctx) {
         if (!j.is_number()) {
             ctx.Fail("expected a number, got " + DescribeJsonType(j));
         }
-        out = static_cast<T>(j.get<double>());
+        const double value = j.get<double>();
+        // A number that would round beyond the type's range does not read (converting it is undefined
+        // behaviour, and an infinity written back is no number at all), as an integer out of range does not.
+        // Whatever rounds to the largest value of the type still reads.
+        if constexpr (std::numeric_limits<T>::max_exponent < std::numeric_limits<double>::max_exponent) {
+            constexpr int top = std::numeric_limits<T>::max_exponent;
+            const double overflow =
+                std::ldexp(1.0, top) - std::ldexp(1.0, top - std::numeric_limits<T>::digits - 1);
+            if (std::fabs(value) >= overflow) {
+                ctx.Fail("number out of range: " + j.dump());
+            }
+        }
+        out = static_cast<T>(value);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) {
             ctx.Fail("expected a string, got " + DescribeJsonType(j));

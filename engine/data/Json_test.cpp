@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "engine/base/Object.h"
 
@@ -121,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Sample& s) {
                      EXPECT_EQ(s.holes, (std::vector<std::optional<int>>{1, std::nullopt, 3}));
                  }},
+        ReadCase{"largest_float", R"({"ratio": 3.4028235e38})",
+                 [](const Sample& s) { EXPECT_EQ(s.ratio, std::numeric_limits<float>::max()); }},
         ReadCase{"maps", R"({"counts": {"a": 1, "b": null, "c": 3}})",
                  [](const Sample& s) {
                      EXPECT_EQ(s.counts, (std::map<std::string, int>{{"a", 1}, {"c", 3}}));
@@ -163,6 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         WrongTypeCase{R"({"inners": [{"n": 1}, {"n": "x"}]})", "inners[1].n"},
         WrongTypeCase{R"({"counts": {"a": 1, "b": "x"}})", "counts.b"},
         WrongTypeCase{R"({"when": "yesterday"})", "when"}, WrongTypeCase{R"({"mood": "Angry"})", "mood"},
+        // Beyond the largest float: no infinity in its place.
+        WrongTypeCase{R"({"ratio": 1e39})", "ratio"}, WrongTypeCase{R"({"ratio": -6.4e38})", "ratio"},
+        WrongTypeCase{R"({"ratio": 3.40282357e38})", "ratio"},
+        WrongTypeCase{R"({"position": {"x": 1, "y": 1e39, "z": 0}})", "position.y"},
         WrongTypeCase{R"([1, 2])", ""}));
 
 TEST(JsonTest, TextThatIsNotJsonFailsWithoutQuotingIt) {

@@ -26,11 +26,27 @@ bool ConfigValue::asBool() const {
     return lower == "1" || lower == "true" || lower == "t" || lower == "yes" || lower == "y" || lower == "on";
 }
 
-long long ConfigValue::asLong() const {
-    const char* begin = stringValue.data();
-    const char* end = begin + stringValue.size();
+namespace {
+
+// Where the number's own text starts: after a leading "+", which the conversions below do not take. Null
+// when a second sign follows it ("+-5" is no number).
+const char* AfterPlus(const char* begin, const char* end) {
     if (begin != end && *begin == '+') {
         ++begin;
+        if (begin != end && (*begin == '-' || *begin == '+')) {
+            return nullptr;
+        }
+    }
+    return begin;
+}
+
+}  // namespace
+
+long long ConfigValue::asLong() const {
+    const char* end = stringValue.data() + stringValue.size();
+    const char* begin = AfterPlus(stringValue.data(), end);
+    if (begin == nullptr) {
+        return 0;
     }
     long long value = 0;
     auto [ptr, ec] = std::from_chars(begin, end, value);
@@ -38,10 +54,10 @@ long long ConfigValue::asLong() const {
 }
 
 double ConfigValue::asDouble() const {
-    const char* begin = stringValue.data();
-    const char* end = begin + stringValue.size();
-    if (begin != end && *begin == '+') {
-        ++begin;
+    const char* end = stringValue.data() + stringValue.size();
+    const char* begin = AfterPlus(stringValue.data(), end);
+    if (begin == nullptr) {
+        return 0.0;
     }
     double value = 0;
     auto [ptr, ec] = std::from_chars(begin, end, value);

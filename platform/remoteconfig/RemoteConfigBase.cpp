@@ -48,6 +48,22 @@ std::optional<Values> ReadDocument(const json& document) {
     return values;
 }
 
+// The document's JSON; discarded when the text is not JSON or nests deeper than kMaxDocumentDepth levels.
+// Every value is later written out as text, and writing recurses once per level, so a document from outside
+// must not choose how deep it goes.
+json ParseDocument(std::string_view text) {
+    bool tooDeep = false;
+    const json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= RemoteConfigBase::kMaxDocumentDepth) {
+            tooDeep = true;
+        }
+        return !tooDeep;
+    };
+    json document = json::parse(text, limit, false);
+    return tooDeep ? json(json::value_t::discarded) : document;
+}
+
 }  // namespace
 
 struct RemoteConfigBase::State {
@@ -65,7 +81,7 @@ struct RemoteConfigBase::State {
         if (!Prefs::HasKey(prefsKey)) {
             return;
         }
-        auto values = ReadDocument(json::parse(Prefs::GetString(prefsKey), nullptr, false));
+        auto values = ReadDocument(ParseDocument(Prefs::GetString(prefsKey)));
         if (!values) {
             Engine::Console::Error(
                 "RemoteConfig: the stored configuration cannot be read; using the defaults");
@@ -110,8 +126,7 @@ Promise<> RemoteConfigBase::Fetch() {
             if (!self) {
                 throw RemoteConfigFetchException("the remote configuration was destroyed");
             }
-            auto values = text.size() <= kMaxDocumentBytes ? ReadDocument(json::parse(text, nullptr, false))
-                                                           : std::nullopt;
+            auto values = text.size() <= kMaxDocumentBytes ? ReadDocument(ParseDocument(text)) : std::nullopt;
             if (!values) {
                 self->info.lastFetchStatus = LastFetchStatus::Failure;
                 self->info.lastFetchFailureReason = FetchFailureReason::Error;

@@ -17,6 +17,9 @@ class RemoteConfigBase : public IRemoteConfig {
 public:
     // Largest document accepted.
     static constexpr std::size_t kMaxDocumentBytes = 1024 * 1024;
+    // Deepest nesting of arrays and objects accepted in a document (the document object is the first level),
+    // as the engine's JSON reader allows.
+    static constexpr int kMaxDocumentDepth = 256;
 
     RemoteConfigBase(const Engine::IClock& clock, std::string prefsKey);
     ~RemoteConfigBase() override;
