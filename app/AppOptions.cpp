@@ -7,7 +7,8 @@ namespace Tovu::App {
 
 const char* AppOptions::Usage() {
     return "usage: tovu [--headless] [--exit-after SECONDS] [--snapshot FILE.png] [--server URL]\n"
-           "            [--data-dir DIR] [--trace FILE] [--press NAME,...] [--autospin N]\n"
+           "            [--data-dir DIR] [--trace FILE] [--press NAME,...] [--autospin N] [--unpaced]\n"
+           "            [--server-config FILE]\n"
            "  --headless          run without a window (the default when there is no display)\n"
            "  --exit-after S      quit after S seconds of game time\n"
            "  --snapshot FILE     write the last frame as a PNG picture when quitting\n"
@@ -18,7 +19,11 @@ const char* AppOptions::Usage() {
            "  --press NAMES       press these buttons (object names, comma separated) in order as each\n"
            "                      appears, for scripted runs (GuestButton,GuestButton signs in as a guest)\n"
            "  --autospin N        press SpinButton N times, each once the slot is idle, then quit when the\n"
-           "                      last spin has settled (sign in first, e.g. with --press)\n";
+           "                      last spin has settled (sign in first, e.g. with --press)\n"
+           "  --unpaced           step frames of 1/60 s of game time back to back without sleeping (waiting\n"
+           "                      only for replies in flight), for soaks and measurements\n"
+           "  --server-config F   a JSON patch over the world data of the local server inside the game, for\n"
+           "                      soaks and measurements (a new player's spins, say)\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -35,6 +40,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         };
         if (a == "--headless") {
             options.headless = true;
+        } else if (a == "--unpaced") {
+            options.unpaced = true;
         } else if (a == "--help" || a == "-h") {
             options.help = true;
         } else if (a == "--exit-after") {
@@ -106,6 +113,14 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             }
             if (options.dataDir.empty()) {
                 error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+        } else if (a == "--server-config") {
+            if (!value(options.serverConfigPath)) {
+                return std::nullopt;
+            }
+            if (options.serverConfigPath.empty()) {
+                error = "--server-config needs a file name";
                 return std::nullopt;
             }
         } else if (a == "--trace") {

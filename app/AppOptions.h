@@ -19,16 +19,22 @@ namespace Tovu::App {
 //                       each as soon as it can be pressed
 //   --autospin N        scripted runs: press the spin button N times, each once the slot is idle, and quit
 //                       when the last spin has settled
+//   --unpaced           soaks and measurements: frames of 1/60 s of game time back to back, without sleeping
+//                       (waiting only for replies in flight), instead of 60 frames a second of real time
+//   --server-config F   soaks and measurements: a JSON patch over the world data of the local server inside
+//                       the game (e.g. {"player": {"spins": 20000, "maxSpins": 20000}} for long runs)
 //   --help
 struct AppOptions {
     bool headless = false;
     std::optional<double> exitAfterSeconds;
     std::string snapshotPath;
     std::string serverUrl;
+    std::string serverConfigPath;
     std::string dataDir;
     std::string tracePath;
     std::vector<std::string> presses;
     std::optional<int> autoSpins;
+    bool unpaced = false;
     bool help = false;
 
     // Parses the arguments after the program name; on a mistake returns nothing and says why in `error`.

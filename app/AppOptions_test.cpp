@@ -29,12 +29,31 @@ TEST(AppOptionsTest, ReadsEveryOption) {
     ASSERT_TRUE(spins.has_value()) << error;
     EXPECT_EQ(spins->autoSpins, 12);
 
+    // A flag without a value, anywhere among the others.
+    auto soak = AppOptions::Parse({"--headless", "--unpaced", "--autospin", "10000"}, error);
+    ASSERT_TRUE(soak.has_value()) << error;
+    EXPECT_TRUE(soak->unpaced);
+    EXPECT_TRUE(soak->headless);
+    EXPECT_EQ(soak->autoSpins, 10000);
+
+    auto world = AppOptions::Parse({"--server-config", "long-run.json"}, error);
+    ASSERT_TRUE(world.has_value()) << error;
+    EXPECT_EQ(world->serverConfigPath, "long-run.json");
+
     auto none = AppOptions::Parse({}, error);
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->headless);
     EXPECT_FALSE(none->exitAfterSeconds.has_value());
     EXPECT_TRUE(none->snapshotPath.empty());
     EXPECT_FALSE(none->autoSpins.has_value());
+    EXPECT_FALSE(none->unpaced);
+}
+
+TEST(AppOptionsTest, UsageListsEveryOption) {
+    for (const char* option : {"--headless", "--exit-after", "--snapshot", "--server", "--data-dir",
+                               "--trace", "--press", "--autospin", "--unpaced", "--server-config"}) {
+        EXPECT_NE(std::string(AppOptions::Usage()).find(option), std::string::npos) << option;
+    }
 }
 
 TEST(AppOptionsTest, RefusesMistakesSayingWhy) {
@@ -57,6 +76,10 @@ TEST(AppOptionsTest, RefusesMistakesSayingWhy) {
         {{"--autospin", "-3"}, "number of spins"},
         {{"--autospin", "5x"}, "number of spins"},
         {{"--autospin", "99999999999"}, "number of spins"},
+        {{"--unpaced", "yes"}, "unknown option \"yes\""},
+        {{"--unpaced=1"}, "unknown option"},
+        {{"--server-config"}, "needs a value"},
+        {{"--server-config", ""}, "file name"},
     };
     for (const auto& [args, why] : cases) {
         std::string error;

@@ -65,7 +65,8 @@ std::string EmbeddedServer::LoadOrCreateSecret(const std::filesystem::path& file
     return hex;
 }
 
-EmbeddedServer::EmbeddedServer(const std::filesystem::path& folder, const std::filesystem::path& bundlesDir) {
+EmbeddedServer::EmbeddedServer(const std::filesystem::path& folder, const std::filesystem::path& bundlesDir,
+                               const std::filesystem::path& configPath) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -82,6 +83,7 @@ EmbeddedServer::EmbeddedServer(const std::filesystem::path& folder, const std::f
     }
     // The game has no attack or loot screens yet: a spin that opened one would wait for ever for the feature
     // to hand it back, so the game's own server draws neither.
+    options.configPath = configPath.string();
     options.configPatch = R"({"spin": {"weights": {"attack": 0, "loot": 0}}})";
     server_ = std::make_unique<TestServer::Server>(options);
     server_->Start();

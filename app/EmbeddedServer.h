@@ -14,7 +14,10 @@ namespace Tovu::App {
 class EmbeddedServer {
 public:
     // Throws std::runtime_error when the folder, the key or the database cannot be used.
-    EmbeddedServer(const std::filesystem::path& folder, const std::filesystem::path& bundlesDir);
+    // `configPath`: a JSON patch over the built-in world data (empty: none); a file that does not read is a
+    // failed start.
+    EmbeddedServer(const std::filesystem::path& folder, const std::filesystem::path& bundlesDir,
+                   const std::filesystem::path& configPath = {});
     ~EmbeddedServer();
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;

@@ -141,7 +141,8 @@ int GameApp::Run(const AppOptions& options) {
             trace = std::make_unique<TraceWriter>(options.tracePath);
         }
         if (serverUrl.empty()) {
-            embedded = std::make_unique<EmbeddedServer>(dataDir / "server", resources / "bundles");
+            embedded = std::make_unique<EmbeddedServer>(dataDir / "server", resources / "bundles",
+                                                        options.serverConfigPath);
             serverUrl = embedded->BaseUrl();
             std::printf("tovu: local server at %s\n", serverUrl.c_str());
         }
@@ -162,7 +163,10 @@ int GameApp::Run(const AppOptions& options) {
         if (!TtfGlyphMetrics::Install()) {
             std::fprintf(stderr, "tovu: the fonts are missing; text lays out with stand-in measures\n");
         }
-        std::unique_ptr<IHttpTransport> transport = std::make_unique<CurlHttpTransport>();
+        auto curl = std::make_unique<CurlHttpTransport>();
+        // Between frames the loop waits on this transport directly, beneath the trace's wrapper.
+        IHttpTransport* network = curl.get();
+        std::unique_ptr<IHttpTransport> transport = std::move(curl);
         if (trace) {
             transport = trace->Wrap(std::move(transport));
         }
@@ -216,7 +220,11 @@ int GameApp::Run(const AppOptions& options) {
         }
         std::fflush(stdout);
 
-        FrameLoop::Run(engine, options.exitAfterSeconds);
+        FrameLoop::Options loop;
+        loop.exitAfterSeconds = options.exitAfterSeconds;
+        loop.unpaced = options.unpaced;
+        loop.network = network;
+        FrameLoop::Run(engine, loop);
 
         if (!options.snapshotPath.empty() && !WriteSnapshot(options.snapshotPath)) {
             exitCode = 1;

@@ -2,7 +2,11 @@
 
 #include "slot/controller/SlotController.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -14,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "server/models/UserModel.h"
 #include "server/shared/SharedAssets.h"
 
 namespace Tovu::App {
@@ -42,6 +47,7 @@ public:
     }
     bool Cancel(Engine::HttpRequestId id) override { return inner_->Cancel(id); }
     void Poll(int waitMs) override { inner_->Poll(waitMs); }
+    bool Wait(int timeoutMs) override { return inner_->Wait(timeoutMs); }
     std::size_t pendingCount() const override { return inner_->pendingCount(); }
 
 private:
@@ -79,6 +85,12 @@ TraceWriter::~TraceWriter() {
 void TraceWriter::Write(nlohmann::json line) {
     line["t"] = static_cast<double>(static_cast<long long>(Engine::Time::time() * 1000.0)) / 1000.0;
     line["frame"] = Engine::Time::frameCount();
+    // The CPU the whole process (the local server inside it included) has used so far, in ms: the start-up
+    // and soak figures are read from it.
+    timespec cpu{};
+    if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0) {
+        line["cpuMs"] = static_cast<double>(cpu.tv_sec * 10000 + cpu.tv_nsec / 100000) / 10.0;
+    }
     const std::string text = line.dump() + "\n";
     std::fputs(text.c_str(), file_);
     std::fflush(file_);
@@ -149,9 +161,32 @@ void TraceWriter::Detach() {
     engine_ = nullptr;
 }
 
+namespace {
+
+// The resident set size of this process in KiB, from /proc; 0 where it cannot be read.
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    if (!(statm >> pages >> resident)) {
+        return 0;
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
 void TraceWriter::WatchSlot(Slot::SlotController& slot) {
     slotSubscription_ = slot.SpinSettled.Subscribe([this](const std::string& result) {
-        Write({{"event", "spin"}, {"result", result}});
+        // The counters after the spin and the process's resident size, so a soak can compare the client with
+        // the server's record and watch the memory.
+        const auto user = Services::SharedAssets::User();
+        Write({{"event", "spin"},
+               {"result", result},
+               {"gold", user->gold->value},
+               {"spinBalance", user->spinConfig->value.balance},
+               {"shields", user->shieldModel->value.amount},
+               {"rssKb", ResidentKb()}});
     });
 }
 

@@ -12,11 +12,14 @@ Promise<> PlayerVsPlayerController::Set(const TransitionData& transitionData) {
     if (PlayerVsPlayerView* players = view.Get()) {
         players->Set(transitionData);
     }
-    std::optional<Promise<>> earlier = lifecyclePromise;
+    // The run this call replaces, if one is still waiting (a plain copy: the optional's copy trips a false
+    // "may be used uninitialized" of g++ 12 at -O3).
+    const bool replacing = lifecyclePromise.has_value() && lifecyclePromise->IsPending();
+    const Promise<> earlier = replacing ? *lifecyclePromise : Promise<>();
     lifecyclePromise = Promise<>();
     Promise<> promise = *lifecyclePromise;
-    if (earlier && earlier->IsPending()) {
-        earlier->Reject(Engine::OperationCanceledException(
+    if (replacing) {
+        earlier.Reject(Engine::OperationCanceledException(
             "PlayerVsPlayerController: the introduction was set again before it was ready"));
     }
     if (!animator) {
