@@ -720,6 +720,36 @@ def player_frame():
     return cv
 
 
+def avatar(ring, backdrop, figure):
+    """A player's picture: a silhouette of its own colours in a ring (the guests' choices and the bots)."""
+    s = 96
+    c = s / 2.0
+    cv = Canvas(s, s)
+    inner = lambda x, y: sd_circle(x, y, c, c, 36)  # noqa: E731
+    parts = [
+        Part(lambda x, y: sd_circle(x, y, c, c, 44), (0, 0, s, s), ring),
+        Part(inner, (10, 10, s - 10, s - 10), backdrop, INK, 3.0, False),
+        Part(lambda x, y: max(sd_circle(x, y, c, c + 45, 30), inner(x, y)), (10, 50, s - 10, s - 10), figure,
+             INK, 3.0, False, 4),
+        Part(lambda x, y: sd_circle(x, y, c, c - 8, 16), (30, 20, 66, 56), figure, INK, 3.0, False, 4),
+    ]
+    draw_figure(View(cv), parts, shadow=(0.0, 3.0))
+    return cv
+
+
+AVATARS = {
+    "avatar1": (GOLD, CYAN_LIGHT, CYAN),
+    "avatar2": (GOLD, PINK_LIGHT, PINK),
+    "avatar3": (GOLD, GREEN, GREEN_DARK),
+    "avatar4": (GOLD, AMBER_LIGHT, AMBER),
+    "bot1": (RED, PURPLE_LIGHT, PURPLE_DARK),
+    "bot2": (RED, CYAN_LIGHT, PURPLE_DARK),
+    "bot3": (RED, PINK_LIGHT, RED_DARK),
+    "bot4": (RED, GOLD_LIGHT, WOOD),
+    "bot5": (RED, GREEN, INK),
+}
+
+
 def versus_burst():
     """The burst behind the "VS" between two players."""
     s = 160
@@ -1401,6 +1431,10 @@ PICTURES.update({
     "Art/Popups/Ribbon": canvas_png(popup_ribbon),
     "Art/Popups/Button": canvas_png(popup_button),
 })
+
+# The players' pictures the local server hands out (the guests' avatar choices and its bots).
+PICTURES.update({"bundles/avatars/" + name: canvas_png(lambda c=colours: avatar(*c))
+                 for name, colours in AVATARS.items()})
 
 SOUNDS = {
     "reels_spin_button": snd_spin_button,
