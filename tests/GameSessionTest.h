@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,9 +32,69 @@
 #include "engine/testing/EngineHarness.h"
 #include "flow/loading/LoadingController.h"
 #include "server/assets/AssetLoader.h"
+#include "server/models/UserModel.h"
+#include "server/shared/SharedAssets.h"
 #include "testserver/Server.h"
 
 namespace Tovu::App {
+
+// A POST of a JSON body to the local server, polled for up to 10 s: its reply, none when it did not answer.
+inline std::optional<Engine::HttpResponse> PostToServer(TestServer::Server& server, const std::string& path,
+                                                        const std::string& body) {
+    Engine::HttpClient http;
+    auto reply = http.Post(server.BaseUrl() + path, body, {{"Content-Type", "application/json"}}, 10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (reply.IsPending() && std::chrono::steady_clock::now() < deadline) {
+        http.Poll(20);
+    }
+    if (!reply.IsResolved()) {
+        return std::nullopt;
+    }
+    return reply.value();
+}
+
+// The reply of one of the local server's test-control routes (null when it failed).
+inline nlohmann::json Control(TestServer::Server& server, const std::string& route,
+                              const nlohmann::json& body) {
+    const auto reply = PostToServer(server, route, body.dump());
+    if (!reply || reply->status != 200) {
+        return nlohmann::json();
+    }
+    return nlohmann::json::parse(reply->body, nullptr, false);
+}
+
+// The player's counters, as the client shows them or as the server holds them.
+struct Balances {
+    std::int64_t gold = -1;
+    std::int64_t spins = -1;
+    std::int64_t shields = -1;
+    bool operator==(const Balances&) const = default;
+};
+inline void PrintTo(const Balances& b, std::ostream* out) {
+    *out << "{gold " << b.gold << ", spins " << b.spins << ", shields " << b.shields << "}";
+}
+
+// The server's record of the player `uid` (all -1 when it could not be read).
+inline Balances ServerBalances(TestServer::Server& server, const std::string& uid) {
+    const nlohmann::json player = Control(server, "/_test/player", {{"uid", uid}});
+    if (!player.is_object() || !player.contains("player")) {
+        return {};
+    }
+    const nlohmann::json& p = player["player"];
+    return {p.value("gold", std::int64_t{-1}), p.value("spins", std::int64_t{-1}),
+            p.value("shields", std::int64_t{-1})};
+}
+
+inline Balances ClientBalances() {
+    const auto user = Services::SharedAssets::User();
+    return {user->gold->value, user->spinConfig->value.balance, user->shieldModel->value.amount};
+}
+
+// The object of that name exists and shows.
+inline bool Shows(const std::string& name) {
+    const Engine::GameObject* object = Engine::GameObject::Find(name);
+    return object != nullptr && object->activeInHierarchy();
+}
 
 class GameSessionTest : public ::testing::Test {
 protected:
@@ -122,19 +187,13 @@ protected:
     // Posts to one of the local server's test-control routes ("fault", "spin", "player", ...); its reply
     // body, with a test failure unless it answered 200.
     std::string TestControl(const std::string& route, const std::string& body) {
-        Engine::HttpClient http;
-        auto reply = http.Post(server_->BaseUrl() + "/_test/" + route, body,
-                               {{"Content-Type", "application/json"}}, 10);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (reply.IsPending() && std::chrono::steady_clock::now() < deadline) {
-            http.Poll(20);
-        }
-        if (!reply.IsResolved()) {
+        const auto reply = PostToServer(*server_, "/_test/" + route, body);
+        if (!reply) {
             ADD_FAILURE() << "/_test/" << route << " did not answer";
             return {};
         }
-        EXPECT_EQ(reply.value().status, 200) << "/_test/" << route << ": " << reply.value().body;
-        return reply.value().body;
+        EXPECT_EQ(reply->status, 200) << "/_test/" << route << ": " << reply->body;
+        return reply->body;
     }
     // Arms a scripted failure of the local server ({"path", "count", "status", ...}).
     void ArmFault(const std::string& body) { TestControl("fault", body); }

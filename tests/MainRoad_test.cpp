@@ -238,13 +238,7 @@ TEST_F(MainRoadTest, SpinsOfEveryResultAttackAndLootHandedBackAutoSpinAndARestar
     SharedAssets::ScreenState()->ScreenChangedEvent.Remove(screenKey);
 
     // What the counters show is what the server holds.
-    const std::string uid = start.platform->auth()->currentUser()->uid;
-    const nlohmann::json player =
-        nlohmann::json::parse(TestControl("player", nlohmann::json{{"uid", uid}}.dump())).at("player");
-    auto user = SharedAssets::User();
-    EXPECT_EQ(user->gold->value, player.at("gold").get<std::int64_t>());
-    EXPECT_EQ(user->spinConfig->value.balance, player.at("spins").get<int>());
-    EXPECT_EQ(user->shieldModel->value.amount, player.at("shields").get<int>());
+    EXPECT_EQ(ClientBalances(), ServerBalances(*server_, start.platform->auth()->currentUser()->uid));
 
     // A restart comes back to the slot screen, the same services registered, the raids' screens built anew.
     const auto users = Services::ServiceLocator::GetS<Managers::UserManager>();

@@ -33,50 +33,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// The reply of one of the local server's test-control routes (null when it failed).
-json Control(TestServer::Server& server, const std::string& route, const json& body) {
-    Engine::HttpClient http;
-    auto reply = http.Post(server.BaseUrl() + route, body.dump(), {{"Content-Type", "application/json"}}, 10);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (reply.IsPending() && std::chrono::steady_clock::now() < deadline) {
-        http.Poll(20);
-    }
-    if (!reply.IsResolved() || reply.value().status != 200) {
-        return json();
-    }
-    return json::parse(reply.value().body, nullptr, false);
-}
-
-struct Balances {
-    std::int64_t gold = -1;
-    std::int64_t spins = -1;
-    std::int64_t shields = -1;
-    bool operator==(const Balances&) const = default;
-};
-void PrintTo(const Balances& b, std::ostream* out) {
-    *out << "{gold " << b.gold << ", spins " << b.spins << ", shields " << b.shields << "}";
-}
-
-Balances ServerBalances(TestServer::Server& server, const std::string& uid) {
-    const json player = Control(server, "/_test/player", {{"uid", uid}});
-    if (!player.is_object() || !player.contains("player")) {
-        return {};
-    }
-    const json& p = player["player"];
-    return {p.value("gold", std::int64_t{-1}), p.value("spins", std::int64_t{-1}),
-            p.value("shields", std::int64_t{-1})};
-}
-
-Balances ClientBalances() {
-    const auto user = Services::SharedAssets::User();
-    return {user->gold->value, user->spinConfig->value.balance, user->shieldModel->value.amount};
-}
-
-bool Shows(const std::string& name) {
-    const Engine::GameObject* object = Engine::GameObject::Find(name);
-    return object != nullptr && object->activeInHierarchy();
-}
-
 // The game server client's time-out for the life of a scope.
 class ScopedApiTimeout {
 public:
