@@ -1,5 +1,6 @@
 // Faults of the server during play, against the local server's fault controls: the server gone when a spin
-// is sent and started again on the same port and database, a reply delayed past the client's time-out, a
+// is sent and started again on the same port and database, the server killed after it played a spin and
+// before its reply left (then started again), a reply delayed past the client's time-out, a
 // dropped connection, replies cut short, emptied, of the wrong types or not JSON. Each shows the popup the
 // error handling prescribes for it (the connection-lost popup for a request without a reply, the general
 // error popup for a reply the game cannot use), the game neither crashes nor hangs, and after the refresh
@@ -50,10 +51,12 @@ private:
 };
 
 enum class Kind {
-    Fault,        // the local server's fault on "/spin"
-    ServerDown,   // the server stopped before the spin, started again on its port and database before the
-                  // retry
-    PastTimeOut,  // the reply delayed past the client's time-out (the server still plays the spin)
+    Fault,          // the local server's fault on "/spin"
+    ServerDown,     // the server stopped before the spin, started again on its port and database before the
+                    // retry
+    PastTimeOut,    // the reply delayed past the client's time-out (the server still plays the spin)
+    KilledMidSpin,  // the spin played and stored, the connection closed with no reply, the server stopped and
+                    // started again on its port and database
 };
 
 struct PlayFault {
@@ -126,8 +129,14 @@ TEST_P(PlayFaultsTest, TheSpinFailsWithItsPopupAndTheRefreshMatchesTheServer) {
     ASSERT_TRUE(start.RunUntil([&] { return Shows(row.popup); }, 15)) << "no " << row.popup;
     EXPECT_TRUE(start.InGame());
 
-    if (row.kind == Kind::ServerDown) {
+    if (row.kind == Kind::ServerDown || row.kind == Kind::KilledMidSpin) {
+        if (row.kind == Kind::KilledMidSpin) {
+            StopServer();
+        }
         StartAgain();
+        if (row.kind == Kind::KilledMidSpin) {
+            ASSERT_NE(ServerBalances(*server_, uid).spins, before.spins) << "the spin was not kept";
+        }
     }
     if (row.kind == Kind::PastTimeOut) {
         // The late request is still played by the server, and the refresh must come after it: wait on the
@@ -150,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, PlayFaultsTest,
     ::testing::Values(
         PlayFault{"serverDownThenRestarted", Kind::ServerDown, nullptr, "ConnectionLostPopup"},
+        PlayFault{"killedMidSpin", Kind::KilledMidSpin, R"({"path": "/spin", "lost": true})",
+                  "ConnectionLostPopup"},
         PlayFault{"delayedPastTheTimeOut", Kind::PastTimeOut, R"({"path": "/spin", "delayMs": 2500})",
                   "ConnectionLostPopup"},
         PlayFault{"connectionDropped", Kind::Fault, R"({"path": "/spin", "drop": true})",

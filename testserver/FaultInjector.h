@@ -8,7 +8,8 @@
 namespace Tovu::TestServer {
 
 // Faults that the test-control routes arm per path: the next `count` requests to that path get a given
-// status and body, a delay, a dropped connection, malformed JSON, or a reply with one member missing.
+// status and body, a delay, a dropped connection, a reply lost after the request was handled, malformed JSON,
+// or a reply with one member missing.
 class FaultInjector {
 public:
     struct Fault {
@@ -18,6 +19,7 @@ public:
         std::optional<std::string> body;
         int delayMs = 0;
         bool drop = false;
+        bool lost = false;  // handled as usual (the world changes), then the connection closes with no reply
         bool malformed = false;
         std::string missingMember;
     };

@@ -15,6 +15,9 @@ struct HttpResponse {
     std::string body;
     // Set: the head promises this many bytes, none are sent and the connection is closed (a dropped reply).
     std::size_t truncatedLength = 0;
+    // Set: nothing at all is written and the connection is closed, as when the server dies after handling a
+    // request and before its reply leaves.
+    bool closeWithoutReply = false;
 
     void SetHeader(const std::string& name, std::string value);
     bool HasHeader(const std::string& name) const;

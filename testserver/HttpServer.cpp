@@ -422,6 +422,13 @@ void HttpServer::Serve(Job& job) {
     } else {
         errorHandler_(job.status, job.message, request, response);
     }
+    if (response.closeWithoutReply) {
+        if (logger_) {
+            logger_(request, response);
+        }
+        Close(std::move(job.connection));
+        return;
+    }
     bool keepAlive = job.status == 0 && request.KeepAlive() && response.truncatedLength == 0 && !stopping_;
     bool withBody = request.method != "HEAD" && response.truncatedLength == 0;
 

@@ -205,6 +205,10 @@ void Server::Impl::Handle(const HttpRequest& req, HttpResponse& res) {
                 res.SetContent(body.dump(), "application/json");
             }
         }
+        if (fault && fault->lost) {
+            res.closeWithoutReply = true;
+            return;
+        }
         if (fault && fault->malformed) {
             std::string broken = res.body.substr(0, res.body.size() / 2) + "\x01";
             res.SetContent(broken, "application/json");
@@ -360,6 +364,7 @@ void Server::Impl::TestRoute(const HttpRequest& req, HttpResponse& res) {
         fault.body = r.OptionalString("body", 64 * 1024);
         fault.delayMs = static_cast<int>(r.OptionalInteger("delayMs", 0, 30000).value_or(0));
         fault.drop = r.OptionalBool("drop").value_or(false);
+        fault.lost = r.OptionalBool("lost").value_or(false);
         fault.malformed = r.OptionalBool("malformed").value_or(false);
         fault.missingMember = r.OptionalString("missingMember", 128).value_or("");
         faults.Add(std::move(fault));

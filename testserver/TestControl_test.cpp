@@ -34,6 +34,14 @@ TEST_F(TestControlTest, ADroppedConnectionGivesNoReply) {
     EXPECT_EQ(Post("/user/refresh", {}, s.idToken).status, 200);
 }
 
+TEST_F(TestControlTest, ALostReplyIsHandledButNothingComesBack) {
+    Session s = Guest();
+    Test("/_test/fault", {{"path", "/spin"}, {"lost", true}});
+    EXPECT_EQ(Post("/spin", {{"multiplier", 1}}, s.idToken).status, 0);
+    EXPECT_EQ(PlayerState(s.uid)["spins"], 49);  // the spin was played and kept
+    EXPECT_EQ(Post("/spin", {{"multiplier", 1}}, s.idToken).status, 200);
+}
+
 TEST_F(TestControlTest, MalformedAndMissingMemberFaultsSpoilTheHandledReply) {
     Session s = Guest();
     Test("/_test/fault", {{"path", "/spin"}, {"malformed", true}});

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -93,6 +96,10 @@ struct CurlHttpTransport::Impl {
         std::string statusLine;
         std::size_t maxBytes = 0;
         std::size_t headerBytes = 0;
+        // How much of the request body curl has taken, and whether any reply to the request as last sent has
+        // begun (see OnSeek).
+        std::size_t bodySent = 0;
+        bool replyBegun = false;
         bool tooLarge = false;
         char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -134,9 +141,37 @@ struct CurlHttpTransport::Impl {
         return length;
     }
 
+    static size_t OnRequestBody(char* buffer, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t length = std::min(size * count, t->requestBody.size() - t->bodySent);
+        std::memcpy(buffer, t->requestBody.data() + t->bodySent, length);
+        t->bodySent += length;
+        return length;
+    }
+
+    // curl rewinds the body to send a request again. After a redirect or any other reply that is fine. But
+    // curl also resends, on a new connection and without telling anyone, a request whose reused connection
+    // closed before a byte of reply came back. The server may have acted on it (a spin played, gold spent)
+    // and died before answering; sending it again would act twice. So a body already handed out with no
+    // reply begun is not rewound: the transfer fails, and the caller's error handling refreshes from the
+    // server instead.
+    static int OnSeek(void* user, curl_off_t offset, int origin) {
+        auto* t = static_cast<Transfer*>(user);
+        if (origin != SEEK_SET || offset < 0 || static_cast<std::uint64_t>(offset) > t->requestBody.size()) {
+            return CURL_SEEKFUNC_FAIL;
+        }
+        if (t->bodySent > 0 && !t->replyBegun) {
+            return CURL_SEEKFUNC_CANTSEEK;
+        }
+        t->bodySent = static_cast<std::size_t>(offset);
+        t->replyBegun = false;
+        return CURL_SEEKFUNC_OK;
+    }
+
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t length = size * count;
+        t->replyBegun = true;
         t->headerBytes += length;
         if (t->headerBytes > kMaxHeaderBytes) {
             t->tooLarge = true;
@@ -213,6 +248,11 @@ struct CurlHttpTransport::Impl {
         if (code == CURLE_OPERATION_TIMEDOUT) {
             return failed(HttpFailure::Timeout, describe());
         }
+        if (code == CURLE_SEND_FAIL_REWIND) {
+            // OnSeek refused to send the body again: the connection died after the request went out.
+            return failed(HttpFailure::Network,
+                          "the connection closed before the server answered; the request was not sent again");
+        }
         if (code != CURLE_OK) {
             return failed(IsNetworkFailure(code) ? HttpFailure::Network : HttpFailure::Failed, describe());
         }
@@ -280,9 +320,15 @@ struct CurlHttpTransport::Impl {
                 break;
         }
         if (sendsBody) {
+            // Read through a callback, not handed over whole, so that curl must ask before it sends the body
+            // a second time (OnSeek).
+            set(curl_easy_setopt(e, CURLOPT_POST, 1L));
             set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                                  static_cast<curl_off_t>(t.requestBody.size())));
-            set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.requestBody.data()));
+            set(curl_easy_setopt(e, CURLOPT_READFUNCTION, &Impl::OnRequestBody));
+            set(curl_easy_setopt(e, CURLOPT_READDATA, &t));
+            set(curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, &Impl::OnSeek));
+            set(curl_easy_setopt(e, CURLOPT_SEEKDATA, &t));
         }
 
         auto append = [&](const std::string& line) {

@@ -185,6 +185,47 @@ TEST_F(CurlHttpTransportTest, FailuresWithoutAReplyAreNetworkErrorsButNotTimeout
     }
 }
 
+// A server that acts on a request and dies before it answers: curl would quietly send the request again on
+// a new connection when the dead one was reused, and a spin would be played twice.
+TEST_F(CurlHttpTransportTest, ARequestWithABodyIsNeverSentTwiceWhenItsReusedConnectionDiesUnanswered) {
+    server.Route("/warm", Reply::Ok("{}"));
+    server.Route("/spin", Reply::Of(Reply::Kind::CloseWithoutReply));
+    auto post = [&](const std::string& target) {
+        HttpRequest request;
+        request.method = HttpMethod::Post;
+        request.url = server.Url(target);
+        request.body = "{\"multiplier\":1}";
+        request.timeoutSeconds = 10;
+        return Exchange(std::move(request));
+    };
+    ASSERT_EQ(post("/warm").status, 200);  // leaves a connection to reuse
+
+    const HttpResponse r = post("/spin");
+
+    EXPECT_EQ(r.failure, HttpFailure::Network) << r.error;
+    EXPECT_EQ(server.CountFor("/spin"), 1u);
+}
+
+TEST_F(CurlHttpTransportTest, ARedirectThatKeepsTheMethodSendsTheBodyAgain) {
+    Reply moved = Reply::Status(307, "Temporary Redirect");
+    moved.headers.push_back(HttpHeader{"Location", server.Url("/there")});
+    server.Route("/here", moved);
+    server.Route("/there", Reply::Ok("done"));
+    HttpRequest request;
+    request.method = HttpMethod::Post;
+    request.url = server.Url("/here");
+    request.body = "payload";
+
+    const HttpResponse r = Exchange(request);
+
+    ASSERT_EQ(r.status, 200) << r.error;
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].target, "/there");
+    EXPECT_EQ(seen[1].method, "POST");
+    EXPECT_EQ(seen[1].body, "payload");
+}
+
 TEST_F(CurlHttpTransportTest, OnlyHttpAndHttpsAreFetchedAndRefusalsCompleteOnPoll) {
     const char* urls[] = {"ftp://127.0.0.1/file", "file:///etc/passwd", "gopher://127.0.0.1:70/",
                           "javascript:alert(1)",  "127.0.0.1/x",        "HTTP:/nohost",
