@@ -5,7 +5,17 @@
 //   BM_IdleFrameHeadless    one frame of the idle slot screen with the headless renderer the app installs
 //   BM_SpinFrameHeadless    one frame while the reels run (the spin button pressed again whenever idle)
 //   BM_IdleFrameOffscreen   one frame of the idle slot screen drawn into a 540 x 960 picture by SDL's
-//                           software renderer (run with SDL_VIDEODRIVER=dummy)
+//                           software renderer (run with SDL_VIDEODRIVER=dummy); its counters say how many
+//                           stretched copies and hidden items the painter has per frame, and how many pixels
+//                           of the frame differ from the same frame drawn without the painter's savings (0)
+//   BM_IdleFrameOffscreenNoSavings  the same without the painter's savings (every texture blended and
+//                           stretched on every draw, nothing skipped)
+//   BM_IdleFramePaintSavings/b      the idle frame with some savings: bits 1 copying opaque textures, 2
+//                           stretching once, 4 skipping hidden items
+//   BM_PaintOpaqueBackground/s      one full-screen opaque background (a 1080 x 1920 picture shown at 540 x
+//                           960), painted alone; /1 with the painter's savings, /0 without
+//   BM_PaintTranslucentSprites/s    that background under 150 translucent sprites stretched from 128 to 96
+//                           pixels; /1 with the savings, /0 without
 // The game session is made once, by the first benchmark that needs it, and kept for the whole program: its
 // start-up takes seconds, and the server and the engine are process-wide.
 #include <benchmark/benchmark.h>
@@ -25,6 +35,7 @@
 #include "app/ScriptedPresses.h"
 #include "app/bootstrap/Bootstrapper.h"
 #include "engine/Engine.h"
+#include "engine/data/Texture2D.h"
 #include "engine/device/MemoryPrefsStore.h"
 #include "engine/device/Prefs.h"
 #include "engine/render/NullRenderer.h"
@@ -166,6 +177,7 @@ public:
     }
 
     Engine::Vec2 PixelsPerUnit() const { return Engine::RenderTarget::PixelsPerUnit(540, 960); }
+    Engine::OffscreenRenderer& offscreen() { return *offscreen_; }
     const std::shared_ptr<Engine::HttpClient>& http() const { return platform_->http(); }
 
 private:
@@ -237,19 +249,122 @@ void BM_SpinFrameHeadless(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
 }
 
-void BM_IdleFrameOffscreen(benchmark::State& state) {
+// The painter's savings all on, or all off.
+Engine::OffscreenRenderer::Savings SavingsOn(bool on) {
+    return Engine::OffscreenRenderer::Savings{on, on, on};
+}
+
+// Pixels (any channel) that differ between two pictures of the same size.
+int DifferingPixels(const Engine::Texture2D& a, const Engine::Texture2D& b) {
+    int n = 0;
+    const std::vector<std::uint8_t>& pa = a.pixels();
+    const std::vector<std::uint8_t>& pb = b.pixels();
+    for (std::size_t i = 0; i + 3 < pa.size() && i + 3 < pb.size(); i += 4) {
+        n += pa[i] != pb[i] || pa[i + 1] != pb[i + 1] || pa[i + 2] != pb[i + 2] || pa[i + 3] != pb[i + 3];
+    }
+    return n;
+}
+
+void IdleFrameOffscreen(benchmark::State& state, Engine::OffscreenRenderer::Savings chosen) {
+    const bool savings = chosen.opaqueWithoutBlending || chosen.stretchOnce || chosen.skipHidden;
     GameSession& session = Session();
     session.SettleIdle();
     session.UseOffscreen();
+    Engine::OffscreenRenderer& offscreen = session.offscreen();
+    offscreen.set_savings(chosen);
+    const Engine::OffscreenRenderer::PaintCounts before = offscreen.paintCounts();
+    std::int64_t frames = 0;
     for (auto _ : state) {
         session.Frame();
+        ++frames;
     }
+    const Engine::OffscreenRenderer::PaintCounts after = offscreen.paintCounts();
+    const double perFrame = frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
+    state.counters["quads"] = static_cast<double>(after.quads - before.quads) * perFrame;
+    state.counters["stretched"] = static_cast<double>(after.stretchedCopies - before.stretchedCopies);
+    state.counters["hidden"] = static_cast<double>(after.hiddenItems - before.hiddenItems) * perFrame;
+    if (savings) {
+        // The same frame drawn twice more, with and without the savings: not a pixel may differ.
+        offscreen.RenderFrame();
+        const std::shared_ptr<Engine::Texture2D> saved = offscreen.ReadPixels();
+        offscreen.set_savings(SavingsOn(false));
+        offscreen.RenderFrame();
+        state.counters["changedPixels"] = DifferingPixels(*saved, *offscreen.ReadPixels());
+    }
+    offscreen.set_savings(SavingsOn(true));
     session.UseHeadless();
+}
+
+void BM_IdleFrameOffscreen(benchmark::State& state) {
+    IdleFrameOffscreen(state, SavingsOn(true));
+}
+
+void BM_IdleFrameOffscreenNoSavings(benchmark::State& state) {
+    IdleFrameOffscreen(state, SavingsOn(false));
+}
+
+// The idle frame with some of the savings: the argument's bits are 1 copying opaque textures, 2 stretching
+// once, 4 skipping hidden items.
+void BM_IdleFramePaintSavings(benchmark::State& state) {
+    const auto bits = state.range(0);
+    IdleFrameOffscreen(state,
+                       Engine::OffscreenRenderer::Savings{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0});
+}
+
+// w x h opaque pixels (or, translucent, alpha running from clear to opaque across), in smooth gradients.
+std::shared_ptr<Engine::Texture2D> Gradient(int w, int h, bool translucent) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 255 / std::max(1, w - 1));
+            p[1] = static_cast<std::uint8_t>(y * 255 / std::max(1, h - 1));
+            p[2] = 90;
+            p[3] = translucent ? static_cast<std::uint8_t>((x + y) * 255 / std::max(1, w + h - 2)) : 255;
+        }
+    }
+    return std::make_shared<Engine::Texture2D>(w, h, std::move(rgba));
+}
+
+Engine::UiDrawItem Picture(std::shared_ptr<Engine::Texture2D> texture, Engine::Rect rect) {
+    Engine::UiDrawItem item;
+    item.kind = Engine::UiDrawItem::Kind::RawImage;
+    item.texture = std::move(texture);
+    item.rect = rect;
+    return item;
+}
+
+void PaintList(benchmark::State& state, const Engine::RenderList& list) {
+    Engine::OffscreenRenderer renderer(540, 960);
+    renderer.set_savings(SavingsOn(state.range(0) != 0));
+    for (auto _ : state) {
+        renderer.Render(list);
+    }
+    state.counters["stretched"] = static_cast<double>(renderer.paintCounts().stretchedCopies);
+}
+
+void BM_PaintOpaqueBackground(benchmark::State& state) {
+    PaintList(state, Engine::RenderList::Merge(
+                         {Picture(Gradient(1080, 1920, false), Engine::Rect(0, 0, 540, 960))}, {}));
+}
+
+void BM_PaintTranslucentSprites(benchmark::State& state) {
+    std::vector<Engine::UiDrawItem> items{Picture(Gradient(1080, 1920, false), Engine::Rect(0, 0, 540, 960))};
+    const std::shared_ptr<Engine::Texture2D> sprite = Gradient(128, 128, true);
+    for (int i = 0; i < 150; ++i) {
+        const float x = static_cast<float>((i * 37) % 480), y = static_cast<float>((i * 71) % 900);
+        items.push_back(Picture(sprite, Engine::Rect(x, y, 96, 96)));
+    }
+    PaintList(state, Engine::RenderList::Merge(std::move(items), {}));
 }
 
 BENCHMARK(BM_GameSceneDrawList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleFrameHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpinFrameHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleFrameOffscreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameOffscreenNoSavings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFramePaintSavings)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintOpaqueBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintTranslucentSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

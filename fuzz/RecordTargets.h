@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/data/JsonParseError.h"
-#include "server/messages/ApiOperations.h"
+#include "server/messages/ApiOperationRecords.h"
 #include "server/messages/ErrorResponse.h"
 #include "server/messages/UserDataResponse.h"
 

@@ -27,6 +27,8 @@
 #include "engine/ui/Button.h"
 #include "server/api/ApiService.h"
 #include "server/messages/ActionRequest.h"
+#include "server/messages/AttackResponse.h"
+#include "server/messages/LootResponse.h"
 #include "server/records/covel/LootActionResponse.h"
 #include "server/shared/SharedAssets.h"
 #include "server/user/UserManager.h"

@@ -1,13 +1,11 @@
 #include "app/bootstrap/GameModels.h"
 
-#include "app/bootstrap/Bootstrapper.h"
-#include "collectibles/services/AlbumModel.h"
-#include "collectibles/services/PacksModel.h"
-#include "collectibles/services/TokensModel.h"
+#include <optional>
+#include <vector>
+
 #include "covel/stories/CovelStoryModel.h"
 #include "covel/stories/ViewedStoriesModel.h"
 #include "server/shared/SharedAssets.h"
-#include "store/services/PackagesMapModel.h"
 #include "store/services/SpecialOffersModel.h"
 #include "store/services/StoreModel.h"
 
@@ -33,20 +31,7 @@ void GameModels::Wire(StateManager& s) {
     s.userGiftsModel = Var<std::optional<Social::UserGiftsData>>(UserGiftsModel);
     s.leaderboardsModel = Var<std::optional<LeaderboardsData>>(LeaderboardsModel);
     s.friendRewardsModel = Var<Social::FriendRewardsData>(FriendRewardsModel);
-    s.claimedRewardsModel = SharedAssets::Model<Rewards::ClaimedRewardsModel>(ClaimedRewardsModel);
-    s.rewardsModel = SharedAssets::Model<Rewards::RewardsModel>(RewardsModel);
-    s.claimableRewardsListModel =
-        SharedAssets::Model<Rewards::ClaimableRewardsListModel>(ClaimableRewardsListModel);
-    s.fbConnectRewardsModel = Var<Rewards::RewardItemList>(FbConnectRewardsModel);
-    s.nextAttackModel = SharedAssets::Model<User::NextAttackModel>(NextAttackModel);
-    s.nextLootModel = SharedAssets::Model<User::NextLootModel>(NextLootModel);
-    s.dailyGiftsModel = Var<std::optional<Social::DailyGiftsData>>(DailyGiftsModel);
-    s.albumModel = SharedAssets::Model<Collectibles::AlbumModel>(AlbumModel);
-    s.packsModel = SharedAssets::Model<Collectibles::PacksModel>(PacksModel);
-    s.tokensModel = SharedAssets::Model<Collectibles::TokensModel>(TokensModel);
-    s.challengesConfigModel = Var<std::optional<Challenges::ChallengesConfigData>>(ChallengesConfigModel);
-    s.challengesStateModel = Var<std::optional<Challenges::ChallengesStateData>>(ChallengesStateModel);
-    s.packagesMapModel = SharedAssets::Model<Store::PackagesMapModel>(PackagesMapModel);
+    WireRewardsAlbumAndChallenges(s);
 }
 
 }  // namespace Tovu::Services

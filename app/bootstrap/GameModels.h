@@ -32,6 +32,12 @@ public:
 
     // Sets every reference of the state manager to the shared objects (the server client included).
     static void Wire(StateManager& state);
+
+private:
+    // The rewards, the attack and loot targets, daily gifts, the album, the challenges and the packages, in
+    // a file of their own (GameModelsRewards.cpp): every model made here compiles its stored form, and all of
+    // them in one file took over a gigabyte to compile.
+    static void WireRewardsAlbumAndChallenges(StateManager& state);
 };
 
 }  // namespace Tovu::Services

@@ -106,6 +106,27 @@ TEST_F(TextureUtilsTest, ANarrowerTextureFillsItsOwnWidthAndLeavesTheRestClear) 
     EXPECT_EQ(At(*strip, 3, 5).tag, 1);
 }
 
+TEST_F(TextureUtilsTest, TexturesNotYetDecodedAreReadOnlyWhenTheStripIsRead) {
+    auto lazy = [](int tag, int width, int height) {
+        const std::shared_ptr<Texture2D> source = Tagged(tag, width, height);
+        return std::make_shared<Texture2D>(width, height, [source] { return source->pixels(); });
+    };
+    const Textures textures{lazy(1, 4, 3), Tagged(2, 4, 2), lazy(3, 2, 1)};
+    auto strip = TextureUtils::CombineToVerticalStrip(textures);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->height(), 6);
+    EXPECT_FALSE(strip->pixelsReady());
+    EXPECT_FALSE(textures[0]->pixelsReady());
+    EXPECT_FALSE(textures[2]->pixelsReady());
+
+    EXPECT_EQ(At(*strip, 3, 5), (Pixel{1, 0, 3, 255}));
+    EXPECT_EQ(At(*strip, 0, 1), (Pixel{2, 1, 0, 255}));
+    EXPECT_EQ(At(*strip, 1, 0), (Pixel{3, 0, 1, 255}));
+    EXPECT_EQ(At(*strip, 2, 0), (Pixel{0, 0, 0, 0}));
+    EXPECT_TRUE(textures[0]->pixelsReady());
+    EXPECT_TRUE(crash->entries().empty());
+}
+
 TEST_F(TextureUtilsTest, ATextureWiderThanTheFirstIsRefused) {
     ExpectRejected<Engine::ArgumentException>({Tagged(1, 2, 4), Tagged(2, 4, 4)});
     EXPECT_NE(crash->AllText().find("texture 1 is 4 pixels wide"), std::string::npos) << crash->AllText();

@@ -1,7 +1,7 @@
 #include "engine/data/DirectoryResourceProvider.h"
 
 #include <fstream>
-#include <iterator>
+#include <string>
 #include <system_error>
 
 #include "engine/data/PathValidator.h"
@@ -29,11 +29,21 @@ std::optional<std::string> DirectoryResourceProvider::Read(const std::string& pa
     if (!Exists(path)) {
         return std::nullopt;
     }
-    std::ifstream in(root_ / path, std::ios::binary);
+    // One read of the whole file: a start reads every picture and data asset it loads, and a character at a
+    // time through stream iterators was a visible share of it.
+    std::ifstream in(root_ / path, std::ios::binary | std::ios::ate);
     if (!in) {
         return std::nullopt;
     }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0 || !in) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));  // a file cut short meanwhile gives what it had
+    return bytes;
 }
 
 }  // namespace Tovu::Engine

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/base/Exception.h"
 #include "engine/data/DirectoryResourceProvider.h"
@@ -46,6 +48,21 @@ TEST_F(DirectoryResourceProviderTest, ReadsFilesUnderTheRootOnly) {
     EXPECT_FALSE(provider.Read("../outside.json").has_value());
     EXPECT_FALSE(provider.Read((dir / "outside.json").string()).has_value());
     EXPECT_EQ(log.Texts(LogType::Error).size(), 2u);
+}
+
+TEST_F(DirectoryResourceProviderTest, ReadsAFileWholeByteForByte) {
+    std::string large(300000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>(i * 7 % 256);
+    }
+    const std::vector<std::string> contents{"", std::string("\x89PNG\r\n\x1a\n\0\0\r\n", 12), large};
+    DirectoryResourceProvider provider(dir / "root");
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "File" + std::to_string(i) + ".bin";
+        Write(dir / "root" / name, contents[i]);
+        EXPECT_EQ(provider.Read(name), contents[i]);
+    }
 }
 
 TEST(MemoryResourceProviderTest, HoldsFilesAndRefusesInvalidPaths) {

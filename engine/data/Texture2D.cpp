@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "engine/base/Exception.h"
+#include "engine/device/Console.h"
 
 namespace Tovu::Engine {
 
@@ -22,6 +24,10 @@ std::size_t PixelBytes(int width, int height) {
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.f, 1.f) * 255.f));
 }
+
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
@@ -31,8 +37,51 @@ Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)) {
     if (pixels_.size() != PixelBytes(width, height)) {
         throw ArgumentException("Texture2D: " + std::to_string(pixels_.size()) + " bytes do not make a " +
-                                std::to_string(width) + "x" + std::to_string(height) + " RGBA picture");
+                                SizeText(width, height) + " RGBA picture");
     }
+}
+
+Texture2D::Texture2D(int width, int height, PixelSource source)
+    : width_(width), height_(height), source_(std::move(source)) {
+    PixelBytes(width, height);
+    if (!source_) {
+        throw ArgumentNullException("Texture2D: the pixel source is empty");
+    }
+}
+
+void Texture2D::MakePixels() const {
+    // The source is dropped before it runs: whatever happens, it runs once, and what it holds (a file's
+    // bytes) is freed.
+    PixelSource source = std::move(source_);
+    source_ = nullptr;
+    const std::size_t expected = PixelBytes(width_, height_);
+    try {
+        pixels_ = source();
+        if (pixels_.size() == expected) {
+            return;
+        }
+        Console::Error("Texture2D: the pixels of \"" + name() + "\" came as " +
+                       std::to_string(pixels_.size()) + " bytes, not a " + SizeText(width_, height_) +
+                       " RGBA picture; it stays transparent");
+    } catch (...) {
+        Console::Error("Texture2D: the pixels of \"" + name() + "\" could not be made (" +
+                       DescribeException(std::current_exception()) + "); it stays transparent");
+    }
+    pixels_.assign(expected, 0);
+}
+
+const std::vector<std::uint8_t>& Texture2D::pixels() const {
+    if (source_) {
+        MakePixels();
+    }
+    return pixels_;
+}
+
+std::vector<std::uint8_t>& Texture2D::pixels() {
+    if (source_) {
+        MakePixels();
+    }
+    return pixels_;
 }
 
 std::size_t Texture2D::Offset(int x, int y) const {
@@ -45,16 +94,17 @@ std::size_t Texture2D::Offset(int x, int y) const {
 
 Color Texture2D::GetPixel(int x, int y) const {
     const std::size_t at = Offset(x, y);
-    return Color(pixels_[at] / 255.f, pixels_[at + 1] / 255.f, pixels_[at + 2] / 255.f,
-                 pixels_[at + 3] / 255.f);
+    const std::vector<std::uint8_t>& p = pixels();
+    return Color(p[at] / 255.f, p[at + 1] / 255.f, p[at + 2] / 255.f, p[at + 3] / 255.f);
 }
 
 void Texture2D::SetPixel(int x, int y, Color color) {
     const std::size_t at = Offset(x, y);
-    pixels_[at] = ToByte(color.r);
-    pixels_[at + 1] = ToByte(color.g);
-    pixels_[at + 2] = ToByte(color.b);
-    pixels_[at + 3] = ToByte(color.a);
+    std::vector<std::uint8_t>& p = pixels();
+    p[at] = ToByte(color.r);
+    p[at + 1] = ToByte(color.g);
+    p[at + 2] = ToByte(color.b);
+    p[at + 3] = ToByte(color.a);
 }
 
 }  // namespace Tovu::Engine

@@ -13,6 +13,13 @@ namespace Tovu::Engine {
 
 // Pictures as data assets: "<path>.png" (and ".jpg") in the resources load as Texture2D through
 // SdlImageDecoder, so AssetDatabase::Load<Texture2D>("Textures/Reel") works.
+//
+// A picture file loads by its header: the load reads the kind and size (ImageHeader) and checks them
+// against kMaxSide, failing as before for bytes that are not a PNG or JPEG or a picture over the limits;
+// the pixels are decoded on their first read (the renderer uploading the texture, GetPixel, ...), so a
+// headless start decodes nothing it never draws. A file whose header is sound but whose body does not
+// decode gives, at that first read, a transparent picture of the header's size and the error line the
+// load used to log, once.
 class ImageAssets {
 public:
     // Resource pictures may be larger than downloaded ones, not unbounded.
@@ -21,7 +28,7 @@ public:
     // Lets the AssetDatabase load pictures. Call once at start.
     static void RegisterFileLoaders(AssetTypeRegistry& registry);
     // The picture at `path` as a texture (null with the database's warning or error when it is missing or
-    // does not decode).
+    // its header does not read or is over the limits).
     static std::shared_ptr<Texture2D> LoadTexture(const std::string& path,
                                                   AssetDatabase& assets = AssetDatabase::Shared());
     // A sprite over the whole picture at `path`, named after it; null when the picture cannot be had. Each
@@ -30,6 +37,12 @@ public:
                                               AssetDatabase& assets = AssetDatabase::Shared());
     // A texture made from decoded pixels.
     static std::shared_ptr<Texture2D> ToTexture(DecodedImage image);
+    // A texture of the picture file `bytes`, sized from its header and decoded on the first read of its
+    // pixels. Throws as SdlImageDecoder does for a header that does not read or a size over `limits`.
+    // `path` (the resource's, with its extension) names the picture in the error line of a body that does
+    // not decode.
+    static std::shared_ptr<Texture2D> FromFile(std::string bytes, const ImageDecodeLimits& limits,
+                                               const std::string& path);
 };
 
 }  // namespace Tovu::Engine

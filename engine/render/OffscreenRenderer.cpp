@@ -115,4 +115,22 @@ void OffscreenRenderer::InvalidateTexture(const Texture2D* texture) {
     impl_->painter->Invalidate(texture);
 }
 
+void OffscreenRenderer::set_savings(const Savings& savings) {
+    SdlPainter::Options options;
+    options.opaqueWithoutBlending = savings.opaqueWithoutBlending;
+    options.stretchOnce = savings.stretchOnce;
+    options.skipHidden = savings.skipHidden;
+    impl_->painter->set_options(options);
+}
+
+OffscreenRenderer::PaintCounts OffscreenRenderer::paintCounts() const {
+    const SdlPainter::Stats& stats = impl_->painter->stats();
+    PaintCounts counts;
+    counts.quads = stats.quads;
+    counts.textureUploads = stats.textureUploads;
+    counts.stretchedCopies = stats.stretchedCopies;
+    counts.hiddenItems = stats.hiddenItems;
+    return counts;
+}
+
 }  // namespace Tovu::Engine

@@ -43,6 +43,23 @@ public:
     // Uploads the texture again at its next use (after its pixels were changed in place).
     void InvalidateTexture(const Texture2D* texture);
 
+    // What the painter saves on each frame without changing a pixel (SdlPainter says how); all on unless
+    // set, and each can be turned off to compare pictures or costs.
+    struct Savings {
+        bool opaqueWithoutBlending = true;
+        bool stretchOnce = true;
+        bool skipHidden = true;
+    };
+    void set_savings(const Savings& savings);
+    // The painter's counts since this renderer was made.
+    struct PaintCounts {
+        std::int64_t quads = 0;
+        std::int64_t textureUploads = 0;
+        std::int64_t stretchedCopies = 0;
+        std::int64_t hiddenItems = 0;
+    };
+    PaintCounts paintCounts() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -25,7 +25,7 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 }  // namespace
 
-DecodedImage SdlImageDecoder::Decode(std::string_view bytes, const ImageDecodeLimits& limits) const {
+ImageHeader SdlImageDecoder::CheckHeader(std::string_view bytes, const ImageDecodeLimits& limits) {
     const std::optional<ImageHeader> header = ImageHeader::Read(bytes);
     if (!header) {
         throw FormatException("image: not a PNG or JPEG picture (" + std::to_string(bytes.size()) +
@@ -36,6 +36,11 @@ DecodedImage SdlImageDecoder::Decode(std::string_view bytes, const ImageDecodeLi
                                           ", larger than the limit of " +
                                           SizeText(limits.maxWidth, limits.maxHeight));
     }
+    return *header;
+}
+
+DecodedImage SdlImageDecoder::Decode(std::string_view bytes, const ImageDecodeLimits& limits) const {
+    const ImageHeader header = CheckHeader(bytes, limits);
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         throw ArgumentOutOfRangeException("image: the file is too large");
     }
@@ -43,16 +48,16 @@ DecodedImage SdlImageDecoder::Decode(std::string_view bytes, const ImageDecodeLi
     if (!rw) {
         throw InvalidOperationException(std::string("image: ") + SDL_GetError());
     }
-    const char* type = header->format == ImageHeader::Format::Png ? "PNG" : "JPG";
+    const char* type = header.format == ImageHeader::Format::Png ? "PNG" : "JPG";
     SurfacePtr decoded(IMG_LoadTyped_RW(rw, 1, type));
     if (!decoded) {
         throw FormatException(std::string("image: the ") + type +
                               " picture does not decode: " + IMG_GetError());
     }
     // A file whose header lies about its size is refused rather than trusted.
-    if (decoded->w != header->width || decoded->h != header->height) {
+    if (decoded->w != header.width || decoded->h != header.height) {
         throw FormatException("image: the picture decoded as " + SizeText(decoded->w, decoded->h) +
-                              " but its header says " + SizeText(header->width, header->height));
+                              " but its header says " + SizeText(header.width, header.height));
     }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {

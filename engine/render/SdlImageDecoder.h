@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/net/IImageDecoder.h"
+#include "engine/render/ImageHeader.h"
 
 namespace Tovu::Engine {
 
@@ -12,6 +13,10 @@ namespace Tovu::Engine {
 // PNG or JPEG it can read, and ArgumentOutOfRangeException for a picture over the limits.
 class SdlImageDecoder : public IImageDecoder {
 public:
+    // The picture's header, read and checked against `limits` as Decode does before it decodes anything:
+    // the same exceptions for bytes that are not a PNG or JPEG it can read or a picture over the limits.
+    static ImageHeader CheckHeader(std::string_view bytes, const ImageDecodeLimits& limits);
+
     DecodedImage Decode(std::string_view bytes, const ImageDecodeLimits& limits) const override;
 };
 

@@ -19,6 +19,13 @@ constexpr int kMaxTiles = 1024;
 constexpr int kDiscSize = 64;
 // Positions beyond this many pixels from the target are faults (SDL turns positions into integers).
 constexpr float kFarthestPixel = 1e6f;
+// Stretched copies kept at most, in pixels over all textures (about 16 full 540 x 960 screens); beyond it
+// textures are stretched on every draw again.
+constexpr std::int64_t kMaxStretchedPixels = 16 * 540 * 960;
+// SDL stretches nothing wider or taller than this.
+constexpr int kMaxStretchSide = 65535;
+// Opaque rectangles remembered while looking for the items they hide (the largest are kept).
+constexpr std::size_t kMaxCovers = 16;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(std::isfinite(v) ? v : 0.f) * 255.f));
@@ -39,15 +46,41 @@ bool Finite(Vec2 v) {
 bool IsBlank(char32_t c) {
     return c < 0x20 || c == ' ' || c == 0xA0 || c == 0x3000 || c == 0x7F;
 }
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.w <= 0 || inner.h <= 0 ||
+           (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+            inner.y + inner.h <= outer.y + outer.h);
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The clip rectangle of an item as SetClip gives it to SDL (rows from the top).
+SDL_Rect ClipRect(const Rect& clip, int height) {
+    const int x0 = static_cast<int>(std::lround(clip.x));
+    const int x1 = static_cast<int>(std::lround(clip.xMax()));
+    const int y0 = static_cast<int>(std::lround(static_cast<float>(height) - clip.yMax()));
+    const int y1 = static_cast<int>(std::lround(static_cast<float>(height) - clip.y));
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool OneTile(float lo, float hi) {
+    return hi > lo && std::floor(lo) + 1 >= std::ceil(hi);
+}
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlPainter::~SdlPainter() {
     for (auto& [key, entry] : textures_) {
-        if (entry.texture) {
-            SDL_DestroyTexture(entry.texture);
-        }
+        Release(entry);
     }
     for (auto& [key, glyph] : glyphs_) {
         if (glyph.texture) {
@@ -59,9 +92,46 @@ SdlPainter::~SdlPainter() {
     }
 }
 
+void SdlPainter::set_options(const Options& options) {
+    options_ = options;
+    if (!options_.stretchOnce) {
+        for (auto& [key, entry] : textures_) {
+            for (auto& [size, copy] : entry.stretched) {
+                if (copy.texture) {
+                    SDL_DestroyTexture(copy.texture);
+                    stretchedPixels_ -= static_cast<std::int64_t>(size.width) * size.height;
+                }
+            }
+            entry.stretched.clear();
+        }
+    }
+}
+
+void SdlPainter::Release(CachedTexture& entry) {
+    for (auto& [size, copy] : entry.stretched) {
+        if (copy.texture) {
+            SDL_DestroyTexture(copy.texture);
+        }
+    }
+    entry.stretched.clear();
+    if (entry.texture) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+}
+
 void SdlPainter::Paint(const RenderList& list, int width, int height) {
     width_ = width;
     height_ = height;
+    ++frame_;
+    SDL_RenderGetViewport(renderer_, &viewport_);
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0) {
+        outputWidth_ = outputHeight_ = 0;
+    }
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    unscaled_ = scaleX == 1 && scaleY == 1;
+    FindHidden(list);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
@@ -76,7 +146,7 @@ void SdlPainter::Paint(const RenderList& list, int width, int height) {
             }
             continue;
         }
-        if (step.index < list.items.size()) {
+        if (step.index < list.items.size() && !hidden_[step.index]) {
             DrawItem(list.items[step.index]);
         }
     }
@@ -88,9 +158,8 @@ void SdlPainter::Paint(const RenderList& list, int width, int height) {
 void SdlPainter::Invalidate(const Texture2D* texture) {
     auto it = textures_.find(texture);
     if (it != textures_.end()) {
-        if (it->second.texture) {
-            SDL_DestroyTexture(it->second.texture);
-        }
+        ReleaseStretched(it->second);
+        Release(it->second);
         textures_.erase(it);
     }
 }
@@ -103,11 +172,7 @@ void SdlPainter::SetClip(const UiDrawItem& item) {
         }
         return;
     }
-    const int x0 = static_cast<int>(std::lround(item.clip.x));
-    const int x1 = static_cast<int>(std::lround(item.clip.xMax()));
-    const int y0 = static_cast<int>(std::lround(static_cast<float>(height_) - item.clip.yMax()));
-    const int y1 = static_cast<int>(std::lround(static_cast<float>(height_) - item.clip.y));
-    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    const SDL_Rect r = ClipRect(item.clip, height_);
     if (!clipOn_ || r.x != clip_.x || r.y != clip_.y || r.w != clip_.w || r.h != clip_.h) {
         SDL_RenderSetClipRect(renderer_, &r);
         clip_ = r;
@@ -129,7 +194,9 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
             break;
         case UiDrawItem::Kind::RawImage:
             if (item.texture) {
-                DrawTiled(item, TextureFor(item.texture));
+                if (CachedTexture* texture = TextureFor(item.texture); texture && texture->texture) {
+                    DrawTiled(item, texture);
+                }
             }
             break;
         case UiDrawItem::Kind::TextRun:
@@ -142,12 +209,12 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
 }
 
 void SdlPainter::DrawImage(const UiDrawItem& item) {
-    SDL_Texture* texture = item.texture ? TextureFor(item.texture) : nullptr;
-    if (item.texture && !texture) {
+    CachedTexture* texture = item.texture ? TextureFor(item.texture) : nullptr;
+    if (item.texture && (!texture || !texture->texture)) {
         return;  // a picture that could not be uploaded draws nothing rather than a box
     }
     if (item.radial.method != RadialFill::Method::None && item.radial.amount < 1) {
-        DrawRadial(item, texture);
+        DrawRadial(item, texture ? texture->texture : nullptr);
         return;
     }
     if (!texture) {
@@ -178,6 +245,7 @@ void SdlPainter::DrawRadial(const UiDrawItem& item, SDL_Texture* texture) {
         indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     }
     if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
@@ -186,8 +254,8 @@ void SdlPainter::DrawRadial(const UiDrawItem& item, SDL_Texture* texture) {
     ++stats_.quads;
 }
 
-void SdlPainter::DrawTiled(const UiDrawItem& item, SDL_Texture* texture) {
-    if (!texture) {
+void SdlPainter::DrawTiled(const UiDrawItem& item, CachedTexture* texture) {
+    if (!texture || !texture->texture) {
         return;
     }
     const Rect& r = item.rect;
@@ -224,12 +292,12 @@ void SdlPainter::DrawTiled(const UiDrawItem& item, SDL_Texture* texture) {
                 return;
             }
             const float fi = static_cast<float>(i), fj = static_cast<float>(j);
-            Quad(texture,
+            Quad(texture->texture,
                  {Vec2(xAt(su0), yAt(sv0)), Vec2(xAt(su0), yAt(sv1)), Vec2(xAt(su1), yAt(sv1)),
                   Vec2(xAt(su1), yAt(sv0))},
                  {Vec2(su0 - fi, sv0 - fj), Vec2(su0 - fi, sv1 - fj), Vec2(su1 - fi, sv1 - fj),
                   Vec2(su1 - fi, sv0 - fj)},
-                 color);
+                 color, texture);
         }
     }
 }
@@ -332,7 +400,7 @@ void SdlPainter::DrawParticles(const ParticleBatch& batch) {
 }
 
 void SdlPainter::Quad(SDL_Texture* texture, const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv,
-                      SDL_Color color) {
+                      SDL_Color color, CachedTexture* cached) {
     for (const Vec2& p : c) {
         if (!Finite(p) || std::abs(p.x) > kFarthestPixel || std::abs(p.y) > kFarthestPixel) {
             return;  // a broken position; SDL would turn it into an integer
@@ -381,6 +449,22 @@ void SdlPainter::Quad(SDL_Texture* texture, const std::array<Vec2, 4>& c, const 
         SDL_Rect src{std::clamp(sx0, 0, std::max(0, tw - 1)), std::clamp(sy0, 0, std::max(0, th - 1)), 0, 0};
         src.w = std::clamp(sx1 - src.x, 1, tw - src.x);
         src.h = std::clamp(sy1 - src.y, 1, th - src.y);
+        // Blending an opaque texture drawn at full alpha gives its own pixels: copying them is the same.
+        const SDL_BlendMode blend =
+            cached && cached->opaque && options_.opaqueWithoutBlending && color.a == 255
+                ? SDL_BLENDMODE_NONE
+                : SDL_BLENDMODE_BLEND;
+        if (cached && flip == SDL_FLIP_NONE) {
+            if (SDL_Texture* stretched = StretchedFor(*cached, src, dst)) {
+                const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+                SDL_SetTextureBlendMode(stretched, blend);
+                SDL_SetTextureColorMod(stretched, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(stretched, color.a);
+                SDL_RenderCopyF(renderer_, stretched, &whole, &dst);
+                return;
+            }
+        }
+        SDL_SetTextureBlendMode(texture, blend);
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -391,6 +475,7 @@ void SdlPainter::Quad(SDL_Texture* texture, const std::array<Vec2, 4>& c, const 
         v[i] = SDL_Vertex{ToSdl(c[i]), color, SDL_FPoint{uv[i].x, 1 - uv[i].y}};
     }
     if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
@@ -398,16 +483,15 @@ void SdlPainter::Quad(SDL_Texture* texture, const std::array<Vec2, 4>& c, const 
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
 
-SDL_Texture* SdlPainter::TextureFor(const std::shared_ptr<Texture2D>& texture) {
+SdlPainter::CachedTexture* SdlPainter::TextureFor(const std::shared_ptr<Texture2D>& texture) {
     auto it = textures_.find(texture.get());
     if (it != textures_.end()) {
         if (!it->second.owner.expired()) {
-            return it->second.texture;
+            return &it->second;
         }
         // Another picture at the address of one that has gone.
-        if (it->second.texture) {
-            SDL_DestroyTexture(it->second.texture);
-        }
+        ReleaseStretched(it->second);
+        Release(it->second);
         textures_.erase(it);
     }
     CachedTexture entry;
@@ -416,7 +500,15 @@ SDL_Texture* SdlPainter::TextureFor(const std::shared_ptr<Texture2D>& texture) {
         entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                           texture->width(), texture->height());
         if (entry.texture) {
-            SDL_UpdateTexture(entry.texture, nullptr, texture->pixels().data(), texture->width() * 4);
+            const std::vector<std::uint8_t>& pixels = texture->pixels();
+            SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), texture->width() * 4);
+            entry.opaque = true;
+            for (std::size_t i = 3; i < pixels.size(); i += 4) {
+                if (pixels[i] != 255) {
+                    entry.opaque = false;
+                    break;
+                }
+            }
             SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
             ++stats_.textureUploads;
@@ -426,9 +518,180 @@ SDL_Texture* SdlPainter::TextureFor(const std::shared_ptr<Texture2D>& texture) {
                            " texture could not be made: " + SDL_GetError());
         }
     }
-    SDL_Texture* out = entry.texture;
-    textures_.emplace(texture.get(), std::move(entry));
-    return out;
+    return &textures_.emplace(texture.get(), std::move(entry)).first->second;
+}
+
+SDL_Texture* SdlPainter::StretchedFor(CachedTexture& cached, const SDL_Rect& src, const SDL_FRect& dst) {
+    if (!options_.stretchOnce || !software_ || !unscaled_) {
+        return nullptr;
+    }
+    // The pixel rectangle SDL's software renderer copies into (it cuts the fractions off).
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || w > kMaxStretchSide || h > kMaxStretchSide) {
+        return nullptr;
+    }
+    // SDL stretches a copy that reaches out of the output into a picture of its own and copies that, as
+    // the painter does; one inside the output it stretches straight into it, and a clip edge across it
+    // moves where it samples. So a copy crossing the clip but inside the output is stretched by SDL.
+    const SDL_Rect at{x + viewport_.x, y + viewport_.y, w, h};
+    const bool reachesOut = at.x < 0 || at.y < 0 || at.x + w > outputWidth_ || at.y + h > outputHeight_;
+    if (!reachesOut) {
+        SDL_Rect bounds = viewport_;
+        if (clipOn_) {
+            bounds =
+                Intersect(bounds, SDL_Rect{clip_.x + viewport_.x, clip_.y + viewport_.y, clip_.w, clip_.h});
+        }
+        if (!Contains(bounds, at)) {
+            return nullptr;
+        }
+    }
+    Stretched& copy = cached.stretched[StretchKey{src.x, src.y, src.w, src.h, w, h}];
+    if (copy.texture) {
+        copy.lastFrame = frame_;
+        return copy.texture;
+    }
+    // Something drawn at this size once (a size in the middle of a tween) is stretched as it is drawn.
+    const bool again = copy.lastFrame == frame_ || copy.lastFrame == frame_ - 1;
+    copy.lastFrame = frame_;
+    const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
+    const std::shared_ptr<Texture2D> owner = cached.owner.lock();
+    if (!again || !owner || stretchedPixels_ + pixels > kMaxStretchedPixels) {
+        return nullptr;
+    }
+    const std::vector<std::uint8_t>& rgba = owner->pixels();
+    if (rgba.size() !=
+        static_cast<std::size_t>(owner->width()) * static_cast<std::size_t>(owner->height()) * 4) {
+        return nullptr;
+    }
+    // SDL only reads the source of a stretch.
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), owner->width(),
+                                           owner->height(), 32, owner->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* texture = nullptr;
+    if (from && to && SDL_SoftStretchLinear(from, &src, to, nullptr) == 0) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (texture) {
+            SDL_UpdateTexture(texture, nullptr, to->pixels, to->pitch);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (texture) {
+        copy.texture = texture;
+        stretchedPixels_ += pixels;
+        ++stats_.stretchedCopies;
+    }
+    return texture;
+}
+
+void SdlPainter::FindHidden(const RenderList& list) {
+    hidden_.assign(list.items.size(), false);
+    if (!options_.skipHidden || !software_ || !unscaled_) {
+        return;
+    }
+    const SDL_Rect target{0, 0, width_, height_};
+    std::vector<SDL_Rect> covers;
+    // Pixels an item may touch: its rectangle widened to whole pixels and one more, inside its clip and the
+    // target. Characters reach out of their boxes (overhangs, moved glyphs), so text is widened by far more.
+    auto reach = [&](const UiDrawItem& item, SDL_Rect& out) {
+        Rect r = item.rect;
+        if (item.kind == UiDrawItem::Kind::Glyph) {
+            float x0 = item.corners[0].x, x1 = x0, y0 = item.corners[0].y, y1 = y0;
+            for (const Vec2& v : item.corners) {
+                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y),
+                y1 = std::max(y1, v.y);
+            }
+            r = Rect(x0, y0, x1 - x0, y1 - y0);
+        }
+        float margin = 1;
+        if (item.kind == UiDrawItem::Kind::Glyph || item.kind == UiDrawItem::Kind::TextRun) {
+            margin += 2 * (std::abs(r.width) + std::abs(r.height)) + std::abs(item.fontSize);
+        }
+        const float x0 = r.x - margin, x1 = r.xMax() + margin;
+        const float y0 = static_cast<float>(height_) - r.yMax() - margin;
+        const float y1 = static_cast<float>(height_) - r.y + margin;
+        if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1) ||
+            std::max({std::abs(x0), std::abs(x1), std::abs(y0), std::abs(y1)}) > kFarthestPixel) {
+            return false;
+        }
+        const int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
+        out = Intersect(
+            SDL_Rect{ix0, iy0, static_cast<int>(std::ceil(x1)) - ix0, static_cast<int>(std::ceil(y1)) - iy0},
+            target);
+        if (item.clipped) {
+            const SDL_Rect clip = ClipRect(item.clip, height_);
+            out = Intersect(out, SDL_Rect{clip.x - 1, clip.y - 1, clip.w + 2, clip.h + 2});
+        }
+        return true;
+    };
+    // Pixels an opaque item surely paints over, as the copy or fill it becomes, inside its clip and the
+    // target.
+    auto coverOf = [&](const UiDrawItem& item, SDL_Rect& out) {
+        if ((item.kind != UiDrawItem::Kind::Image && item.kind != UiDrawItem::Kind::RawImage) ||
+            ToByte(item.color.a) != 255 ||
+            (item.kind == UiDrawItem::Kind::Image && item.radial.method != RadialFill::Method::None &&
+             item.radial.amount < 1)) {
+            return false;
+        }
+        if (item.texture) {
+            const Rect& uv = item.uv;
+            if (!options_.opaqueWithoutBlending || !OneTile(uv.x, uv.xMax()) || !OneTile(uv.y, uv.yMax())) {
+                return false;
+            }
+            const CachedTexture* texture = TextureFor(item.texture);
+            if (!texture || !texture->texture || !texture->opaque) {
+                return false;
+            }
+        } else if (item.kind == UiDrawItem::Kind::RawImage) {
+            return false;  // a raw image without a texture draws nothing
+        }
+        const Rect& r = item.rect;
+        const float fx = r.x, fy = static_cast<float>(height_) - r.yMax();
+        if (!std::isfinite(fx) || !std::isfinite(fy) || !std::isfinite(r.width) || !std::isfinite(r.height) ||
+            !(r.width > 0) || !(r.height > 0) ||
+            std::max({std::abs(fx), std::abs(fy), r.width, r.height}) > kFarthestPixel) {
+            return false;
+        }
+        // A box is filled where SDL puts it; a texture's copy is placed from its tile's corners, which may
+        // be a rounding off the rectangle's, so a pixel is given up along each edge.
+        const int inset = item.texture ? 1 : 0;
+        const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+        out = Intersect(SDL_Rect{x + inset, y + inset, static_cast<int>(r.width) - 2 * inset,
+                                 static_cast<int>(r.height) - 2 * inset},
+                        target);
+        if (item.clipped) {
+            out = Intersect(out, ClipRect(item.clip, height_));
+        }
+        return out.w > 0 && out.h > 0;
+    };
+    for (auto step = list.steps.rbegin(); step != list.steps.rend(); ++step) {
+        if (step->kind != RenderList::Step::Kind::Ui || step->index >= list.items.size()) {
+            continue;
+        }
+        const UiDrawItem& item = list.items[step->index];
+        SDL_Rect reached;
+        if (reach(item, reached) && std::any_of(covers.begin(), covers.end(),
+                                                [&](const SDL_Rect& c) { return Contains(c, reached); })) {
+            hidden_[step->index] = true;
+            ++stats_.hiddenItems;
+            continue;
+        }
+        SDL_Rect cover;
+        if (coverOf(item, cover)) {
+            covers.push_back(cover);
+            if (covers.size() > kMaxCovers) {
+                // Keep the largest: they hide the most.
+                auto smallest =
+                    std::min_element(covers.begin(), covers.end(), [](const SDL_Rect& a, const SDL_Rect& b) {
+                        return static_cast<std::int64_t>(a.w) * a.h < static_cast<std::int64_t>(b.w) * b.h;
+                    });
+                covers.erase(smallest);
+            }
+        }
+    }
 }
 
 const SdlPainter::Glyph& SdlPainter::GlyphFor(const std::string& font, bool bold, bool italic, int size,
@@ -498,16 +761,36 @@ SDL_Texture* SdlPainter::Disc() {
     return disc_;
 }
 
+void SdlPainter::ReleaseStretched(CachedTexture& entry) {
+    for (auto& [size, copy] : entry.stretched) {
+        if (copy.texture) {
+            stretchedPixels_ -= static_cast<std::int64_t>(size.width) * size.height;
+        }
+    }
+}
+
 void SdlPainter::Sweep() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
-            if (it->second.texture) {
-                SDL_DestroyTexture(it->second.texture);
-            }
+            ReleaseStretched(it->second);
+            Release(it->second);
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // Copies at a size this frame did not draw are dropped (the picture moved, resized or went away).
+        auto& stretched = it->second.stretched;
+        for (auto copy = stretched.begin(); copy != stretched.end();) {
+            if (copy->second.lastFrame < frame_) {
+                if (copy->second.texture) {
+                    SDL_DestroyTexture(copy->second.texture);
+                    stretchedPixels_ -= static_cast<std::int64_t>(copy->first.width) * copy->first.height;
+                }
+                copy = stretched.erase(copy);
+            } else {
+                ++copy;
+            }
+        }
+        ++it;
     }
 }
 

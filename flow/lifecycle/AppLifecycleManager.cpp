@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "server/api/IApiService.h"
 #include "server/config/IConfigService.h"
+#include "server/messages/RefreshPlayerResponse.h"
 #include "server/timers/IProgressIndicatorService.h"
 #include "server/user/UserManager.h"
 #include "services/ftue/FtueManager.h"

@@ -9,6 +9,7 @@
 #include "core/popups/IPopupService.h"
 #include "core/services/ServiceLocator.h"
 #include "server/auth/FacebookLoginCancelledException.h"
+#include "server/messages/LoginResponse.h"
 #include "server/user/UserManager.h"
 #include "social/popups/FbAreYouSurePopup.h"
 #include "social/popups/FbAreYouSureWithApplePopup.h"

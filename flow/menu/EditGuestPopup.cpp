@@ -5,6 +5,7 @@
 #include "core/services/ServiceLocator.h"
 #include "engine/device/Console.h"
 #include "server/messages/EditUserProfileRequest.h"
+#include "server/messages/EditUserProfileResponse.h"
 #include "server/user/UserManager.h"
 
 namespace Tovu::SideMenu {

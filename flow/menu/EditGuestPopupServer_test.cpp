@@ -15,6 +15,8 @@
 #include "flow/menu/SideMenuPopupTemplates.h"
 #include "server/api/ApiService.h"
 #include "server/api/ApiSettings.h"
+#include "server/messages/LoginRequest.h"
+#include "server/messages/LoginResponse.h"
 #include "server/state/StateTestSupport.h"
 #include "server/testing/ScriptedConfigService.h"
 #include "server/testing/ServerTokenAuth.h"

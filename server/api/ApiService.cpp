@@ -3,14 +3,18 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/events/GameEvent.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
+#include "core/variables/DateTimeVar.h"
+#include "core/variables/IntVar.h"
 #include "engine/data/Iso8601.h"
 #include "engine/device/Application.h"
 #include "engine/net/HttpRequestException.h"
 #include "server/api/Platforms.h"
 #include "server/api/VersionStatus.h"
 #include "server/auth/IAuthService.h"
+#include "server/messages/ApiParser.h"
 #include "server/messages/ErrorResponse.h"
 
 namespace Tovu::Services::API {

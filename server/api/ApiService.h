@@ -1,6 +1,5 @@
 #pragma once
 
-#include <concepts>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -10,9 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/events/GameEvent.h"
-#include "core/variables/DateTimeVar.h"
-#include "core/variables/IntVar.h"
 #include "engine/async/Promise.h"
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
@@ -20,7 +16,17 @@
 #include "server/api/ApiExceptions.h"
 #include "server/api/ApiSettings.h"
 #include "server/api/IApiService.h"
+#include "server/messages/ApiMessagesFwd.h"
 #include "server/messages/ApiOperations.h"
+
+namespace Tovu::Core {
+class DateTimeVar;
+class IntVar;
+}  // namespace Tovu::Core
+
+namespace Tovu::Core::Events {
+class GameEvent;
+}  // namespace Tovu::Core::Events
 
 namespace Tovu::Services::API {
 
@@ -39,6 +45,9 @@ namespace Tovu::Services::API {
 //
 // A data asset living for the whole process; requests in flight when it is destroyed are dropped (their
 // promises stay pending). Main thread only.
+//
+// The records and the value assets are only declared here: a caller includes the headers of the records it
+// builds or reads and of the values it reads.
 class ApiService : public Engine::Object, public IApiService {
 public:
     ApiService();
@@ -127,16 +136,13 @@ public:
     Engine::Promise<TOVU_API_REPLY(ClaimCampaignBonus)> ClaimCampaignBonus(
         const TOVU_API_REQUEST(ClaimCampaignBonus) & request);
 
-    // The pipeline, for operations described by the operation table.
+    // The pipeline, for operations described by the operation table. Defined in ApiOperationCalls.h, with the
+    // reply records and their reading: only the files that send the operations instantiate it.
     template <class T>
     Engine::Promise<T> SendPostRequest(const std::string& path, std::optional<std::string> body,
-                                       Engine::Event<const T&>& event) {
-        return SendRequest<T>(path, std::move(body), event, "POST");
-    }
+                                       Engine::Event<const T&>& event);
     template <class T>
-    Engine::Promise<T> SendGetRequest(const std::string& path, Engine::Event<const T&>& event) {
-        return SendRequest<T>(path, std::nullopt, event, "GET");
-    }
+    Engine::Promise<T> SendGetRequest(const std::string& path, Engine::Event<const T&>& event);
     template <class T>
     Engine::Promise<T> SendRequest(const std::string& path, std::optional<std::string> body,
                                    Engine::Event<const T&>& event, const std::string& method);
@@ -152,10 +158,7 @@ public:
 private:
     template <class Req, class Reply>
     Engine::Promise<Reply> Call(const ApiOperation<Req, Reply>& operation, const Req& request,
-                                Engine::Event<const Reply&>& event) {
-        LogBeforeSending(operation.info);
-        return SendPostRequest<Reply>(std::string(operation.info.path), operation.Body(request), event);
-    }
+                                Engine::Event<const Reply&>& event);
 
     static void LogBeforeSending(const ApiOperationInfo& info);
     // The exchange of every operation, whatever its reply: fetches the token, sends the request and hands
@@ -191,60 +194,5 @@ private:
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
-
-template <class T>
-Engine::Promise<T> ApiService::SendRequest(const std::string& path, std::optional<std::string> body,
-                                           Engine::Event<const T&>& event, const std::string& method) {
-    Engine::Promise<T> promise;
-    Exchange(
-        path, std::move(body), method,
-        [this, path, &event, promise](const Engine::HttpResponse& response) {
-            HandleResponse<T>(path, event, response, promise);
-        },
-        [this, path, promise](const std::string& url, const std::exception_ptr& failure) {
-            if (promise.IsPending()) {
-                promise.Reject(MapFailure(path, url, failure));
-            }
-        });
-    return promise;
-}
-
-template <class T>
-T ApiService::ReadReply(const Engine::HttpResponse& response) {
-    try {
-        return ApiParser::Parse<T>(response.body);
-    } catch (...) {
-        throw ApiException(response.url + " request caused an error. \nUnreadable reply",
-                           std::current_exception());
-    }
-}
-
-template <class T>
-void ApiService::HandleResponse(const std::string& path, Engine::Event<const T&>& event,
-                                const Engine::HttpResponse& response, const Engine::Promise<T>& promise) {
-    try {
-        ReadStatusHeaders(response);
-        if (auto failure = FailureOf(path, response)) {
-            promise.Reject(failure);
-            return;
-        }
-        LogSuccess(path, response);
-        T record = ReadReply<T>(response);
-        // A reply the game cannot play is refused whole, before its listeners store any of it.
-        if constexpr (requires(const T& r) {
-                          { r.ValidationError() } -> std::convertible_to<std::string>;
-                      }) {
-            if (std::string why = record.ValidationError(); !why.empty()) {
-                throw ApiException(response.url + " request caused an error. \nUnusable reply: " + why);
-            }
-        }
-        event.Raise(record);
-        promise.Resolve(std::move(record));
-    } catch (...) {
-        if (promise.IsPending()) {
-            promise.Reject(std::current_exception());
-        }
-    }
-}
 
 }  // namespace Tovu::Services::API

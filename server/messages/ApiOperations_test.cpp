@@ -1,5 +1,7 @@
 #include "server/messages/ApiOperations.h"
 
+#include "server/messages/ApiOperationRecords.h"
+
 #include <gtest/gtest.h>
 
 #include <map>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/data/Iso8601.h"
-#include "server/messages/ApiOperations.h"
+#include "server/messages/ApiOperationRecords.h"
 #include "server/messages/ErrorResponse.h"
 #include "server/messages/FacebookLoginRequestData.h"
 #include "server/messages/MessagesTestSupport.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "server/messages/ApiOperations.h"
+#include "server/messages/ApiOperationRecords.h"
 #include "server/messages/MessagesTestSupport.h"
 #include "server/records/collectibles/CardRewardItem.h"
 #include "server/records/collectibles/PackRewardItem.h"

@@ -2,9 +2,9 @@
 
 // The blocks that many replies share (the player block, rewards, covel reports and stories, store, album,
 // challenges, gifts), read and written once for the whole program (ReplyBlocks.cpp, ReplyBlocksFeatures.cpp).
-// Every file that reads or writes a reply includes this (through ApiOperations.h) and so does not compile
-// their reading again: compiled into every reply that holds them, they made a file of the sign-in reply alone
-// take over 1 GB.
+// Every file that reads or writes a reply includes this (through ApiOperationRecords.h) and so does not
+// compile their reading again: compiled into every reply that holds them, they made a file of the sign-in
+// reply alone take over 1 GB.
 
 #include "engine/data/Json.h"
 #include "server/data/ClaimableRewards.h"

@@ -1,5 +1,5 @@
 // The reading of the sign-in reply, which holds nearly every block of the game. It is compiled here once;
-// ApiOperations.h declares it, so the files that send the operations do not compile it again.
+// ApiOperationRecords.h declares it, so the files that send the operations do not compile it again.
 #include "server/messages/ApiParser.h"
 #include "server/messages/LoginResponse.h"
 #include "server/messages/ReplyBlocks.h"

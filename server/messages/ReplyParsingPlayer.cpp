@@ -1,6 +1,6 @@
 // The reading of the player's replies: the Facebook link, the player fetches, the covel's build and daily
-// income, the profile and the rewards claims. It is compiled here once; ApiOperations.h declares it, so the
-// files that send the operations do not compile it again.
+// income, the profile and the rewards claims. It is compiled here once; ApiOperationRecords.h declares it, so
+// the files that send the operations do not compile it again.
 #include "server/messages/ApiParser.h"
 #include "server/messages/BuildResponse.h"
 #include "server/messages/CampaignBonusResponse.h"

@@ -1,5 +1,5 @@
 // The reading of the slot's replies: the spin and the attack and loot it opens. It is compiled here once;
-// ApiOperations.h declares it, so the files that send the operations do not compile it again.
+// ApiOperationRecords.h declares it, so the files that send the operations do not compile it again.
 #include "server/messages/ApiParser.h"
 #include "server/messages/AttackChangeResponse.h"
 #include "server/messages/AttackResponse.h"

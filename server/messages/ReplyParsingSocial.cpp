@@ -1,6 +1,6 @@
 // The reading of the social replies: gifts, daily gifts, the referrer and the notification settings. It is
-// compiled here once; ApiOperations.h declares it, so the files that send the operations do not compile it
-// again.
+// compiled here once; ApiOperationRecords.h declares it, so the files that send the operations do not compile
+// it again.
 #include "server/messages/ApiParser.h"
 #include "server/messages/CollectDailyGiftsResponse.h"
 #include "server/messages/CollectGiftsResponse.h"

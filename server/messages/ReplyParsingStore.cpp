@@ -1,5 +1,5 @@
-// The reading of the store's and the album's replies. It is compiled here once; ApiOperations.h declares it,
-// so the files that send the operations do not compile it again.
+// The reading of the store's and the album's replies. It is compiled here once; ApiOperationRecords.h
+// declares it, so the files that send the operations do not compile it again.
 #include "server/messages/ApiParser.h"
 #include "server/messages/BuyIAPResponse.h"
 #include "server/messages/BuyIGCResponse.h"

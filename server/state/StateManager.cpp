@@ -5,6 +5,31 @@
 #include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
 #include "engine/scene/Destroy.h"
+#include "server/messages/AttackChangeResponse.h"
+#include "server/messages/AttackResponse.h"
+#include "server/messages/BuildResponse.h"
+#include "server/messages/BuyIAPResponse.h"
+#include "server/messages/BuyIGCResponse.h"
+#include "server/messages/CampaignBonusResponse.h"
+#include "server/messages/ClaimRewardsResponse.h"
+#include "server/messages/CollectDailyGiftsResponse.h"
+#include "server/messages/CollectGiftsResponse.h"
+#include "server/messages/EditUserProfileResponse.h"
+#include "server/messages/LinkReferrerResponse.h"
+#include "server/messages/LinkRegistrationTokenResponse.h"
+#include "server/messages/LinkWithFacebookResponse.h"
+#include "server/messages/LoginResponse.h"
+#include "server/messages/LootResponse.h"
+#include "server/messages/MapCollectResponse.h"
+#include "server/messages/PackUnpackResponse.h"
+#include "server/messages/ReferentCollectResponse.h"
+#include "server/messages/RefreshPlayerResponse.h"
+#include "server/messages/RewardsResponse.h"
+#include "server/messages/SellCardResponse.h"
+#include "server/messages/SendGiftsResponse.h"
+#include "server/messages/SpinResponseData.h"
+#include "server/messages/UpdateNotificationSettingsResponse.h"
+#include "server/messages/UserDataResponse.h"
 
 namespace Tovu::Services {
 
@@ -107,6 +132,10 @@ void StateManager::Subscribe() {
 
 void StateManager::Unsubscribe() {
     subscriptions_.Clear();
+}
+
+void StateManager::ParseUserData(const std::optional<API::Response::UserDataResponse>& obj) {
+    ParseUserData(obj ? &*obj : nullptr);
 }
 
 void StateManager::ParseUserData(const API::Response::UserDataResponse* obj) {

@@ -10,26 +10,23 @@
 #include "engine/base/Subscriptions.h"
 #include "engine/scene/Behaviour.h"
 #include "server/api/ApiService.h"
-#include "server/data/LeaderboardsData.h"
+#include "server/messages/ApiMessagesFwd.h"
 #include "server/models/ClaimableRewardsListModel.h"
 #include "server/models/ClaimedRewardsModel.h"
 #include "server/models/NextAttackModel.h"
 #include "server/models/NextLootModel.h"
 #include "server/models/RewardsModel.h"
 #include "server/models/UserModel.h"
-#include "server/records/collectibles/AlbumData.h"
-#include "server/records/collectibles/PackData.h"
-#include "server/records/collectibles/TokensData.h"
-#include "server/records/covel/CovelReportData.h"
-#include "server/records/covel/UserStoryData.h"
-#include "server/records/social/ChallengesConfigData.h"
-#include "server/records/social/ChallengesStateData.h"
-#include "server/records/social/DailyGiftsData.h"
-#include "server/records/social/FriendRewardsData.h"
-#include "server/records/social/UserGiftsData.h"
-#include "server/records/store/SpecialOfferData.h"
-#include "server/records/store/StoreData.h"
 #include "server/state/IViewedStoriesHistory.h"
+#include "server/state/StateModels.h"
+
+namespace Tovu::Services::API::Response {
+struct UserDataResponse;
+}  // namespace Tovu::Services::API::Response
+
+namespace Tovu::Rewards::Api {
+struct RewardsResponse;
+}  // namespace Tovu::Rewards::Api
 
 namespace Tovu::Services {
 
@@ -44,7 +41,8 @@ namespace Tovu::Services {
 // committed (a spin, a purchase) is never reported to its caller as failed. The one exception is the
 // map-collect reply, whose missing daily income means there is none.
 //
-// A component that survives scene loads; subscribed while enabled.
+// A component that survives scene loads; subscribed while enabled. The replies are only declared here: the
+// file that reads them includes their records.
 class StateManager : public Engine::Behaviour {
 public:
     template <class T>
@@ -78,9 +76,7 @@ public:
     bool Validate() const;
     // Writes the player block; a null block logs "Parse User Data, response is null".
     void ParseUserData(const API::Response::UserDataResponse* obj);
-    void ParseUserData(const std::optional<API::Response::UserDataResponse>& obj) {
-        ParseUserData(obj ? &*obj : nullptr);
-    }
+    void ParseUserData(const std::optional<API::Response::UserDataResponse>& obj);
 
     // Subscribes to the response events of apiService; nothing without an api service or while subscribed.
     void Subscribe();

@@ -21,6 +21,7 @@
 #include "engine/time/Time.h"
 #include "server/data/RewardTypes.h"
 #include "server/messages/ClaimRewardsRequest.h"
+#include "server/messages/ClaimRewardsResponse.h"
 #include "server/records/collectibles/PackRewardItem.h"
 #include "server/records/collectibles/PackType.h"
 #include "server/records/collectibles/TokenRewardItem.h"

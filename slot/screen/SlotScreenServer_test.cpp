@@ -13,6 +13,8 @@
 #include "engine/device/Application.h"
 #include "engine/net/HttpClient.h"
 #include "server/api/ApiSettings.h"
+#include "server/messages/LoginRequest.h"
+#include "server/messages/LoginResponse.h"
 #include "server/testing/ServerTokenAuth.h"
 #include "slot/screen/SlotScreenTestSupport.h"
 #include "testserver/Server.h"
