@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/AnalyticsBackEnds.h"
 #include "app/AutoSpins.h"
 #include "app/EmbeddedServer.h"
 #include "app/FrameLoop.h"
@@ -174,6 +175,9 @@ int GameApp::Run(const AppOptions& options) {
         platformSettings.serverUrl = serverUrl;
         platformSettings.dataDir = dataDir;
         platformSettings.shippedPacksDir = resources / "packs";
+        if (const char* token = std::getenv("TOVU_MIXPANEL_TOKEN")) {
+            platformSettings.mixpanelToken = token;
+        }
         auto platform =
             std::make_unique<PlatformServices>(engine, clock, platformSettings, std::move(transport));
 
@@ -187,6 +191,7 @@ int GameApp::Run(const AppOptions& options) {
         GameSceneSettings sceneSettings;
         sceneSettings.pingAddress = HostAndPort(serverUrl);
         sceneSettings.trace = trace.get();
+        sceneSettings.analyticsBackEnds = [&platform] { return AnalyticsBackEnds::Create(*platform); };
         GameScenes::Register(engine.scenes().registry(), sceneSettings);
         if (trace) {
             trace->Attach(engine);

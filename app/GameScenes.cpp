@@ -7,9 +7,14 @@
 #include "app/TraceWriter.h"
 #include "app/bootstrap/Bootstrapper.h"
 #include "app/bootstrap/GameModels.h"
+#include "core/analytics/AnalyticsDispatcher.h"
+#include "core/analytics/ScreenBehaviour.h"
+#include "core/analytics/ScreenEventListener.h"
+#include "core/analytics/ScreenNames.h"
 #include "core/events/ChannelBinding.h"
 #include "core/events/GameEvent.h"
 #include "core/events/GameEventArg.h"
+#include "core/events/GameEventBoolListener.h"
 #include "core/events/UIActionType.h"
 #include "core/popups/PopupHolder.h"
 #include "core/shake/ScreenShake.h"
@@ -47,6 +52,7 @@
 #include "server/models/NextLootModel.h"
 #include "server/shared/SharedAssets.h"
 #include "server/state/StateManager.h"
+#include "services/analytics/AnalyticsBridge.h"
 #include "services/ftue/FtueManager.h"
 #include "slot/gfx/IconArt.h"
 #include "slot/rewards/RewardsTopBarBuilder.h"
@@ -68,6 +74,45 @@ using SignalBinding = Core::Events::ChannelBinding<Core::Events::GameEvent>;
 template <class T>
 T* Persistent(const char* name, Scene& scene) {
     return GameObject::Create(name, scene)->AddComponent<T>();
+}
+
+// The one listener of the analytic-event channel, with the listeners that bring it the screen reports of the
+// dispatcher's channels and the logins.
+void BuildAnalyticsBridge(Scene& scene, const GameSceneSettings& settings) {
+    auto* bridge = Persistent<Analytics::Services::AnalyticsBridge>("AnalyticsBridge", scene);
+    if (settings.analyticsBackEnds) {
+        bridge->analyticsService = settings.analyticsBackEnds();
+    }
+    // The dispatcher asset the bootstrapper files in the service locator: the same object, read early.
+    auto dispatcher = Analytics::Services::AnalyticsDispatcher::Load();
+    if (dispatcher) {
+        bridge->analyticEvent = dispatcher->analyticEvent;
+    }
+    bridge->userModel = SharedAssets::User();
+    Ref<Analytics::Services::AnalyticsBridge> bridgeRef(bridge);
+    GameObject* object = bridge->gameObject();
+
+    auto* opened = object->AddComponent<Analytics::Events::ScreenEventListener>();
+    opened->Event = dispatcher ? dispatcher->screenOpenEvent : nullptr;
+    opened->sceneScreenEvent.Add([bridgeRef](const Analytics::Events::ScreenEventArgs& args) {
+        if (bridgeRef) {
+            bridgeRef->HandleScreenOpenEvent(args);
+        }
+    });
+    auto* closed = object->AddComponent<Analytics::Events::ScreenEventListener>();
+    closed->Event = dispatcher ? dispatcher->screenCloseEvent : nullptr;
+    closed->sceneScreenEvent.Add([bridgeRef](const Analytics::Events::ScreenEventArgs& args) {
+        if (bridgeRef) {
+            bridgeRef->HandleScreenClosedEvent(args);
+        }
+    });
+    auto* login = object->AddComponent<Core::Events::GameEventBoolListener>();
+    login->Event = SharedAssets::EventArg(SharedAssets::LoginEvent);
+    login->Response.Add([bridgeRef](bool isNew) {
+        if (bridgeRef) {
+            bridgeRef->HandleLoginEvent(isNew);
+        }
+    });
 }
 
 void BuildFirstScene(Scene& scene, const GameSceneSettings& settings) {
@@ -108,6 +153,8 @@ void BuildFirstScene(Scene& scene, const GameSceneSettings& settings) {
     lifecycle->applicationQuitEvent = SharedAssets::Event(SharedAssets::ApplicationQuitEvent);
     lifecycle->apiService = Services::SharedAssets::ApiService();
     DontDestroyOnLoad(lifecycle->gameObject());
+
+    BuildAnalyticsBridge(scene, settings);
 
     Persistent<Managers::TovuSceneManager>("TovuSceneManager", scene);
 }
@@ -260,6 +307,18 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
 
     if (settings.featureScreens) {
         settings.featureScreens(screens.superScroll.attackContainer, screens.superScroll.lootContainer);
+    }
+    // The full screens report themselves to analytics as the transitions switch them on and off. (The build
+    // container stays on behind the slot, so it cannot report itself that way.)
+    const std::pair<Engine::RectTransform*, const char*> fullScreens[] = {
+        {screens.scroll.slotRoot, Analytics::ScreenNames::Slot},
+        {screens.superScroll.attackContainer, Analytics::ScreenNames::Attack},
+        {screens.superScroll.lootContainer, Analytics::ScreenNames::Loot},
+    };
+    for (const auto& [container, name] : fullScreens) {
+        auto* screen = container->gameObject()->AddComponent<Analytics::Utils::ScreenBehaviour>();
+        screen->screen = name;
+        screen->screenType = Analytics::Events::ScreenType::FullScreen;
     }
 
     // Which full screen shows, and how the game gets from one to another.

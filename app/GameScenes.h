@@ -1,12 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/SceneRegistry.h"
 
 namespace Tovu::Engine {
 class RectTransform;
+}
+namespace Tovu::Analytics::Services {
+class AnalyticsService;
 }
 
 namespace Tovu::App {
@@ -23,10 +28,13 @@ struct GameSceneSettings {
     // for them yet, so only tests set it; without screens an attack or loot fails and the slot goes on.
     std::function<void(Engine::RectTransform* attackContainer, Engine::RectTransform* lootContainer)>
         featureScreens;
+    // Makes the analytics back ends the bridge hands every event to, in order; unset: events go nowhere.
+    std::function<std::vector<std::shared_ptr<Analytics::Services::AnalyticsService>>()> analyticsBackEnds;
 };
 
 // The game's four scenes: the first scene (build index 0) with the preloader and the components that live
-// for the whole process (state manager, error handling, ping, application lifecycle, scene housekeeping),
+// for the whole process (state manager, error handling, ping, application lifecycle, the analytics bridge,
+// scene housekeeping),
 // "DialogScene" (the popup holder with its tint, the "DialogRoot", the blocking loading overlay), the loading
 // scene (build index 1) and "GameScene" (what the game scene holds so far: its root and a canvas).
 class GameScenes {

@@ -26,6 +26,11 @@ PlatformServices::PlatformServices(Engine::Engine& engine, const Engine::IClock&
     Platform::CrashReporter::SetCurrent(crashReporter_);
     Platform::CrashReporter::AttachToUnhandledExceptions();
 
+    analyticsWriter_ = std::make_shared<Platform::AnalyticsFileWriter>(settings_.dataDir);
+    firebase_ = std::make_shared<Platform::LocalFirebaseAnalyticsClient>(analyticsWriter_);
+    mixpanel_ = std::make_shared<Platform::LocalMixpanelClient>(analyticsWriter_);
+    appsFlyer_ = std::make_shared<Platform::LocalAppsFlyerClient>(analyticsWriter_);
+
     http_ = transport ? std::make_shared<Engine::HttpClient>(std::move(transport))
                       : std::make_shared<Engine::HttpClient>();
     pollers_.push_back(Engine::InstallHttpPolling(engine_, *http_));

@@ -11,6 +11,10 @@
 #include "engine/net/ImageCache.h"
 #include "engine/render/SdlImageDecoder.h"
 #include "engine/time/Clock.h"
+#include "platform/analytics/AnalyticsFileWriter.h"
+#include "platform/analytics/LocalAppsFlyerClient.h"
+#include "platform/analytics/LocalFirebaseAnalyticsClient.h"
+#include "platform/analytics/LocalMixpanelClient.h"
 #include "platform/auth/LocalAuthClient.h"
 #include "platform/crashlog/ICrashReporter.h"
 #include "platform/remoteconfig/HttpRemoteConfig.h"
@@ -28,13 +32,18 @@ struct PlatformSettings {
     std::filesystem::path dataDir;
     // Packs that come with the game (may not exist).
     std::filesystem::path shippedPacksDir;
+    // The analytics project's token, from the client configuration ($TOVU_MIXPANEL_TOKEN for the app). It
+    // goes to the analytics client only and is never written down or logged.
+    std::string mixpanelToken;
 };
 
 // The hosted services of the game over the local stand-ins that speak to the game server: one HTTP client
 // for everything, the sign-in client, Facebook and Apple sign-in over the local social directory, remote
-// configuration over HTTP, the picture cache, the crash log; each polled once a frame. Constructing it hands
-// them to the game's static entry points (sign-in, Facebook, web requests, pictures, asset packs, crash log);
-// destroying it takes them back, so it must outlive the scenes that use them. Main thread only.
+// configuration over HTTP, the picture cache, the crash log, and the three analytics clients, which write
+// every call to <data dir>/analytics/<service>.jsonl in the background; each polled once a frame.
+// Constructing it hands them to the game's static entry points (sign-in, Facebook, web requests, pictures,
+// asset packs, crash log); destroying it takes them back, so it must outlive the scenes that use them. Main
+// thread only.
 class PlatformServices {
 public:
     // `transport` carries every request (the app wraps the curl transport to trace requests); null: curl.
@@ -50,6 +59,12 @@ public:
     const std::shared_ptr<Platform::LocalFacebookClient>& facebook() const { return facebook_; }
     const std::shared_ptr<Platform::LocalAuthClient>& auth() const { return auth_; }
     const PlatformSettings& settings() const { return settings_; }
+    const std::shared_ptr<Platform::LocalFirebaseAnalyticsClient>& firebaseAnalytics() const {
+        return firebase_;
+    }
+    const std::shared_ptr<Platform::LocalMixpanelClient>& mixpanel() const { return mixpanel_; }
+    const std::shared_ptr<Platform::LocalAppsFlyerClient>& appsFlyer() const { return appsFlyer_; }
+    const std::shared_ptr<Platform::AnalyticsFileWriter>& analyticsWriter() const { return analyticsWriter_; }
 
 private:
     Engine::Engine& engine_;
@@ -62,6 +77,10 @@ private:
     Engine::SdlImageDecoder decoder_;
     std::unique_ptr<Engine::ImageCache> images_;
     std::shared_ptr<Platform::ICrashReporter> crashReporter_;
+    std::shared_ptr<Platform::AnalyticsFileWriter> analyticsWriter_;
+    std::shared_ptr<Platform::LocalFirebaseAnalyticsClient> firebase_;
+    std::shared_ptr<Platform::LocalMixpanelClient> mixpanel_;
+    std::shared_ptr<Platform::LocalAppsFlyerClient> appsFlyer_;
     std::vector<Engine::Engine::HandlerId> pollers_;
 };
 

@@ -172,6 +172,7 @@ void Bootstrapper::Initialize() {
     locator.Register<IReferrerService>(Social::ReferrerService::Load());
     locator.Register<IPopupService>(UI::PopupService::Load());
     locator.Register<Managers::UserManager>(LoadUserManager());
+    locator.Register<Managers::ISignInState>(locator.Get<Managers::UserManager>());
     locator.Register<Audio::ISoundService>(Audio::SoundManager::Load());
     locator.Register<Analytics::Services::AnalyticsDispatcher>(
         Analytics::Services::AnalyticsDispatcher::Load());

@@ -41,6 +41,16 @@ TEST_F(AnalyticEventTest, AddDataKeepsOnlyNonEmptyValuesAndReplacesInPlace) {
     }
 }
 
+TEST_F(AnalyticEventTest, AddingAListFollowsTheSameRulesInItsOrder) {
+    AnalyticEvent event("e");
+    event.AddData("b", "0");
+    event.AddData({{"a", ""}, {"b", "1"}, {"c", "2"}, {"b", "3"}});
+    EXPECT_EQ(event.EventData(), (std::vector<AnalyticEvent::Entry>{{"b", "3"}, {"c", "2"}}));
+    EXPECT_EQ(event.Find("a"), nullptr);
+    ASSERT_NE(event.Find("c"), nullptr);
+    EXPECT_EQ(*event.Find("c"), "2");
+}
+
 TEST_F(AnalyticEventTest, ToStringListsNameThenEveryParameter) {
     AnalyticEvent event("login");
     event.AddData({{"login_method", "guest"}, {"x", "1"}});

@@ -1,8 +1,11 @@
 #include "core/analytics/AnalyticsDispatcher.h"
 
+#include <any>
+#include <exception>
 #include <string>
 #include <utility>
 
+#include "core/analytics/ScreenEventArgs.h"
 #include "core/events/EventAssetTypes.h"
 #include "core/logger/TovuLogger.h"
 #include "engine/data/AssetDatabase.h"
@@ -14,18 +17,35 @@ using Core::Logger::TovuLogger;
 
 namespace {
 
-void ReadDispatcherAsset(Engine::Object& asset, const Engine::JsonValue& json) {
-    auto& dispatcher = static_cast<AnalyticsDispatcher&>(asset);
-    const Engine::JsonValue* value = Engine::Detail::FindMember(json, "analyticEvent");
+// The channel at the resource path under `member`; null when the member is missing or null.
+std::shared_ptr<Core::Events::GameEventArg> ReadChannel(const Engine::JsonValue& json, const char* member) {
+    const Engine::JsonValue* value = Engine::Detail::FindMember(json, member);
     if (value == nullptr || value->is_null()) {
-        dispatcher.analyticEvent = nullptr;
-        return;
+        return nullptr;
     }
     if (!value->is_string()) {
-        throw Engine::JsonParseError("analyticEvent", "expected the resource path of an asset");
+        throw Engine::JsonParseError(member, "expected the resource path of an asset");
     }
-    dispatcher.analyticEvent =
-        Engine::AssetDatabase::Shared().Load<Core::Events::GameEventArg>(value->get<std::string>());
+    return Engine::AssetDatabase::Shared().Load<Core::Events::GameEventArg>(value->get<std::string>());
+}
+
+void ReadDispatcherAsset(Engine::Object& asset, const Engine::JsonValue& json) {
+    auto& dispatcher = static_cast<AnalyticsDispatcher&>(asset);
+    dispatcher.analyticEvent = ReadChannel(json, "analyticEvent");
+    dispatcher.screenOpenEvent = ReadChannel(json, "screenOpenEvent");
+    dispatcher.screenCloseEvent = ReadChannel(json, "screenCloseEvent");
+}
+
+void RaiseScreenChannel(const std::shared_ptr<Core::Events::GameEventArg>& channel, const std::string& screen,
+                        Events::ScreenType screenType) {
+    if (!channel) {
+        return;
+    }
+    try {
+        channel->Raise(std::any(Events::ScreenEventArgs(screen, screenType)));
+    } catch (...) {
+        TovuLogger::Error(std::current_exception(), "A screen listener failed on the screen " + screen);
+    }
 }
 
 }  // namespace
@@ -65,6 +85,14 @@ void AnalyticsDispatcher::SendAnalyticEvent(const std::shared_ptr<Events::Analyt
         TovuLogger::Error(std::current_exception(),
                           "An analytics listener failed on the event " + event->Name());
     }
+}
+
+void AnalyticsDispatcher::SendScreenOpenEvent(const std::string& screen, Events::ScreenType screenType) {
+    RaiseScreenChannel(screenOpenEvent, screen, screenType);
+}
+
+void AnalyticsDispatcher::SendScreenCloseEvent(const std::string& screen, Events::ScreenType screenType) {
+    RaiseScreenChannel(screenCloseEvent, screen, screenType);
 }
 
 }  // namespace Tovu::Analytics::Services

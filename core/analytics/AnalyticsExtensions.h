@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "core/analytics/AnalyticEvent.h"
 
 namespace Tovu::Analytics {
+
+namespace Services {
+class AnalyticsDispatcher;
+}
 
 // Reaches the registered AnalyticsDispatcher from anywhere, for senders that do not hold it.
 class AnalyticsExtensions {
@@ -17,8 +20,9 @@ public:
     // dropped. Never throws.
     static void SendAnalyticsEvent(const std::shared_ptr<Events::AnalyticEvent>& event);
 
-    // SendAnalyticsEvent(AnalyticsEventFactory::CreateTechEvent(className, stepName)).
-    static void SendTechStep(const std::string& className, const std::string& stepName);
+    // The dispatcher registered in the service locator: null, silently, before the locator exists; null, with
+    // the locator's error line, when none is registered. Never throws.
+    static std::shared_ptr<Services::AnalyticsDispatcher> FindDispatcher();
 };
 
 }  // namespace Tovu::Analytics

@@ -2,12 +2,19 @@
 
 #include <any>
 
-#include "core/analytics/AnalyticsEventFactory.h"
-
 namespace Tovu::Analytics {
 
 using Events::AnalyticEvent;
-using Events::AnalyticsEventFactory;
+
+namespace {
+
+// The tech-step event as the event factory makes it; the factory's tests read its events back through this
+// sink, so a change on either side shows there.
+constexpr const char* kTechStepEvent = "tech_step";
+constexpr const char* kTechStepClassKey = "tech_step_class";
+constexpr const char* kTechStepNameKey = "tech_step_name";
+
+}  // namespace
 
 RecordingAnalyticsSink::RecordingAnalyticsSink(Services::AnalyticsDispatcher& dispatcher)
     : channel_(dispatcher.analyticEvent) {
@@ -38,11 +45,11 @@ std::vector<std::string> RecordingAnalyticsSink::Names() const {
 std::vector<std::pair<std::string, std::string>> RecordingAnalyticsSink::TechSteps() const {
     std::vector<std::pair<std::string, std::string>> steps;
     for (const auto& event : events_) {
-        if (event.Name() != AnalyticsEventFactory::Events::TechStepEvent) {
+        if (event.Name() != kTechStepEvent) {
             continue;
         }
-        const std::string* cls = event.Find(AnalyticsEventFactory::TechStepClassKey);
-        const std::string* name = event.Find(AnalyticsEventFactory::TechStepNameKey);
+        const std::string* cls = event.Find(kTechStepClassKey);
+        const std::string* name = event.Find(kTechStepNameKey);
         steps.emplace_back(cls ? *cls : std::string(), name ? *name : std::string());
     }
     return steps;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/analytics/ScreenNames.h"
 #include "core/popups/ErrorPopupController.h"
 #include "core/popups/MessagePopup.h"
 #include "core/popups/PlaceholderPopupArt.h"
@@ -32,6 +33,7 @@ using namespace PlaceholderPopupArt;
 GameObject* BuildErrorPopup(Transform* parent) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("ErrorPopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::Error);
     Transform* panel = MakePanel(root);
     MakeLabel("Title", panel, "Oops!", 40, Vec2(400, 60), Vec2(0, 100));
     MakeLabel("Message", panel, "Something went wrong.", 28, Vec2(400, 120), Vec2(0, 10));
@@ -44,6 +46,7 @@ GameObject* BuildErrorPopup(Transform* parent) {
 GameObject* BuildMessagePopup(Transform* parent) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("MessagePopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::GeneralMessage);
     Transform* panel = MakePanel(root);
     Text* title = MakeLabel("Title", panel, "", 40, Vec2(400, 60), Vec2(0, 100));
     Text* message = MakeLabel("Message", panel, "", 28, Vec2(400, 120), Vec2(0, 10));

@@ -1,5 +1,7 @@
 #include "core/popups/PlaceholderPopupArt.h"
 
+#include "core/analytics/ScreenBehaviour.h"
+
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
 
@@ -12,6 +14,12 @@ Engine::GameObject* MakeRoot(const std::string& name, Engine::Transform* parent)
     UiFactory::Stretch(*root->rectTransform());
     root->AddComponent<Engine::Image>()->set_color(Engine::Color(0, 0, 0, 0));
     return root;
+}
+
+void ReportAsPopupScreen(Engine::GameObject* root, const std::string& screenName) {
+    auto* screen = root->AddComponent<Analytics::Utils::ScreenBehaviour>();
+    screen->screen = screenName;
+    screen->screenType = Analytics::Events::ScreenType::Popup;
 }
 
 Engine::Transform* MakePanel(Engine::GameObject* root) {

@@ -18,6 +18,9 @@ inline constexpr Engine::Vec2 kPanelSize(440, 320);
 
 // A root filling the parent, with a transparent image that keeps presses from reaching what lies below.
 Engine::GameObject* MakeRoot(const std::string& name, Engine::Transform* parent);
+// Lets the popup report itself to analytics under `screenName` (one of Analytics::ScreenNames) while it is
+// shown.
+void ReportAsPopupScreen(Engine::GameObject* root, const std::string& screenName);
 // The popup's centred panel.
 Engine::Transform* MakePanel(Engine::GameObject* root);
 // A centred label of the given box size at a position on the panel.

@@ -6,7 +6,6 @@
 
 #include "core/analytics/AnalyticEvent.h"
 #include "core/analytics/AnalyticsDispatcher.h"
-#include "core/analytics/AnalyticsEventFactory.h"
 #include "core/extensions/GeneralExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "core/popups/ErrorPopupController.h"
@@ -18,8 +17,10 @@
 #include "engine/scene/Destroy.h"
 #include "flow/surfacing/ConnectionLostPopup.h"
 #include "flow/surfacing/ForceUpdatePopup.h"
+#include "server/analytics/AnalyticsEventFactory.h"
 #include "server/api/ApiExceptions.h"
 #include "server/api/IApiService.h"
+#include "server/messages/RefreshPlayerResponse.h"
 #include "server/timers/IProgressIndicatorService.h"
 #include "server/user/UserManager.h"
 

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "flow/lifecycle/LifecycleTesting.h"
 #include "server/api/ApiExceptions.h"
+#include "server/messages/RefreshPlayerResponse.h"
 
 namespace Tovu::Managers {
 namespace {

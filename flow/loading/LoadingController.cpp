@@ -6,7 +6,6 @@
 #include <any>
 #include <vector>
 
-#include "core/analytics/AnalyticsExtensions.h"
 #include "core/events/ErrorEventArgs.h"
 #include "core/images/ImageExtensions.h"
 #include "core/logger/TovuLogger.h"
@@ -15,6 +14,7 @@
 #include "engine/base/Exception.h"
 #include "engine/net/ImageCache.h"
 #include "engine/scene/SceneManager.h"
+#include "server/analytics/TechSteps.h"
 #include "server/api/ApiExceptions.h"
 #include "server/assets/AssetLoader.h"
 #include "server/assets/CovelAssetsService.h"
@@ -669,7 +669,7 @@ void LoadingController::SetNextLoadingText() {
 }
 
 void LoadingController::SendStep(const std::string& step) {
-    Analytics::AnalyticsExtensions::SendTechStep(kFullTypeName, step);
+    Analytics::TechSteps::Send(kFullTypeName, step);
 }
 
 }  // namespace Tovu::Loading

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/analytics/ScreenBehaviour.h"
+#include "core/analytics/ScreenNames.h"
 #include "core/views/ProgressView.h"
 #include "core/views/StringUIView.h"
 #include "engine/data/AssetDatabase.h"
@@ -39,6 +41,9 @@ void PlaceAt(Component* component, Vec2 position) {
 void BuildLoadingScene(Scene& scene) {
     (void)scene;  // parentless objects made here go into the scene being built
     Canvas* canvas = UiFactory::CreateCanvas("LoadingCanvas", "Default", 0);
+    auto* screen = canvas->gameObject()->AddComponent<Analytics::Utils::ScreenBehaviour>();
+    screen->screen = Analytics::ScreenNames::Loading;
+    screen->screenType = Analytics::Events::ScreenType::FullScreen;
     Transform* root = canvas->transform();
     auto* background = UiFactory::CreateImage("Background", root, Vec2(100, 100), kBackground);
     if (auto* rect = dynamic_cast<RectTransform*>(background->transform())) {

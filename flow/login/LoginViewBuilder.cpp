@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/analytics/ScreenBehaviour.h"
+#include "core/analytics/ScreenNames.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GameObject.h"
@@ -61,6 +63,9 @@ LoginController* BuildLoginView(Transform& parent) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = GameObject::CreateUI("LoginView", &parent);
     UiFactory::Stretch(*root->rectTransform());
+    auto* screen = root->AddComponent<Analytics::Utils::ScreenBehaviour>();
+    screen->screen = Analytics::ScreenNames::Login;
+    screen->screenType = Analytics::Events::ScreenType::FullScreen;
 
     Text* title =
         UiFactory::CreateText("Title", root->transform(), "<b>Welcome to Tovu</b>", 44, Vec2(520, 100));

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "collectibles/interfaces/ICollectiblesService.h"
+#include "core/analytics/AnalyticsButton.h"
 #include "core/extensions/GeneralExtensionsScene.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/data/TemplateRegistry.h"
@@ -170,6 +171,12 @@ void SideMenuController::PopulateList() {
             row->dictionaryConfig = dictionaryConfig;
         }
         row->Set(command);
+        // Every row reports its press as "<entry name>_pressed".
+        auto* analytics = made->GetComponent<Analytics::Utils::AnalyticsButton>();
+        if (analytics == nullptr) {
+            analytics = made->AddComponent<Analytics::Utils::AnalyticsButton>();
+        }
+        analytics->SetEventName(command.name + "_pressed");
         // Each row is found by its action's name ("SideMenuRow_Settings"), for scripted presses.
         made->set_name(std::string(kRowNamePrefix) + command.uiAction);
         sideMenuItems.emplace_back(row);

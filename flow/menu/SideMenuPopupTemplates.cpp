@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/analytics/ScreenNames.h"
 #include "core/popups/PlaceholderPopupArt.h"
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
@@ -96,6 +97,7 @@ GameObject* BuildRow(Transform* parent, const std::shared_ptr<Dictionary::Dictio
 GameObject* BuildSideMenu(Transform* parent, const SideMenuTemplateAssets& assets) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("SideMenu", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::SideMenu);
     root->GetComponent<Image>()->set_color(kBackdrop);
 
     // The panel hugs the right edge at full height and slides in from beyond it.
@@ -175,6 +177,7 @@ Engine::Toggle* MakeSwitch(const std::string& name, Transform* panel, const std:
 GameObject* BuildSettings(Transform* parent, const SideMenuTemplateAssets& assets) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("SettingsPopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::Settings);
     Image* panelImage = UiFactory::CreateImage("Panel", root->transform(), kSettingsPanelSize, kPanel);
     Transform* panel = panelImage->transform();
     Label("Title", panel, "Settings", 40, Vec2(360, 60), Vec2(0, 280));
@@ -223,6 +226,7 @@ GameObject* BuildSettings(Transform* parent, const SideMenuTemplateAssets& asset
 GameObject* BuildEditGuest(Transform* parent, const SideMenuTemplateAssets& assets) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("EditGuestPopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::ProfileEdit);
     Image* panelImage = UiFactory::CreateImage("Panel", root->transform(), kGuestPanelSize, kPanel);
     Transform* panel = panelImage->transform();
     Label("Title", panel, "Your profile", 40, Vec2(360, 60), Vec2(0, 230));

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/analytics/ScreenNames.h"
 #include "core/popups/PlaceholderPopupArt.h"
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
@@ -68,6 +69,7 @@ GameObject* BuildFixedMessage(Transform* parent, const std::string& name, const 
 GameObject* BuildGeneralMessage(Transform* parent) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("GeneralMessagePopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::GeneralMessage);
     Transform* panel = MakePanel(root);
     Text* text = MakeLabel("Text", panel, "", 30, Vec2(0, 20));
     Button* close = MakeCloseButton(panel);
@@ -80,6 +82,7 @@ GameObject* BuildGeneralMessage(Transform* parent) {
 GameObject* BuildAfterParty(Transform* parent, const std::shared_ptr<User::UserModel>& userModel) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("AfterPartyPopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::AfterParty);
     Transform* panel = MakePanel(root);
     MakeLabel("Title", panel, "After party!", 40, Vec2(0, 100));
     MakeLabel("Message", panel, "You have finished every covel.", 28, Vec2(0, 10));
@@ -97,6 +100,7 @@ GameObject* BuildAfterParty(Transform* parent, const std::shared_ptr<User::UserM
 GameObject* BuildGenericBonusReward(Transform* parent) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("GenericBonusRewardPopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::GenericBonus);
     Transform* panel = MakePanel(root);
     MakeLabel("Title", panel, "Bonus!", 40, Vec2(0, 110));
     UI::GenericRewardsView* row = UI::CreateRewardsRow("Rewards", panel, Vec2(kPanelSize.x - 40, 190),
@@ -141,15 +145,22 @@ void RegisterSurfacingPopupTemplates(std::shared_ptr<User::UserModel> userModel,
                                                         "Your piggy safe keeps your gold.");
     });
     registry.Register(SurfacingPopupPaths::ConnectionLostPopup, [](Transform* p) {
-        return BuildFixedMessage<ConnectionLostPopup>(p, "ConnectionLostPopup", "No connection",
-                                                      "Check your connection and try again.");
+        GameObject* root = BuildFixedMessage<ConnectionLostPopup>(p, "ConnectionLostPopup", "No connection",
+                                                                  "Check your connection and try again.");
+        ReportAsPopupScreen(root, Analytics::ScreenNames::ConnectionLost);
+        return root;
     });
     registry.Register(SurfacingPopupPaths::ForceUpdatePopup, [](Transform* p) {
-        return BuildUpdate<ForceUpdatePopup>(p, "ForceUpdatePopup", "Please update the game to continue.",
-                                             false);
+        GameObject* root = BuildUpdate<ForceUpdatePopup>(p, "ForceUpdatePopup",
+                                                         "Please update the game to continue.", false);
+        ReportAsPopupScreen(root, Analytics::ScreenNames::ForceUpdate);
+        return root;
     });
     registry.Register(SurfacingPopupPaths::SoftUpdatePopup, [](Transform* p) {
-        return BuildUpdate<SoftUpdatePopup>(p, "SoftUpdatePopup", "A new version is available.", true);
+        GameObject* root =
+            BuildUpdate<SoftUpdatePopup>(p, "SoftUpdatePopup", "A new version is available.", true);
+        ReportAsPopupScreen(root, Analytics::ScreenNames::SoftUpdate);
+        return root;
     });
     registry.Register(SurfacingPopupPaths::GenericBonusRewardPopup, BuildGenericBonusReward);
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/device/Console.h"
+#include "engine/time/IsoTime.h"
 #include "engine/time/Time.h"
 #include "platform/crashlog/ExceptionChain.h"
 #include "platform/crashlog/SecretRedactor.h"
@@ -16,23 +17,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// "2026-01-01T12:34:56.789Z".
-std::string IsoUtc(Engine::UtcTime time) {
-    using namespace std::chrono;
-    const auto ms = floor<milliseconds>(time);
-    const auto day = floor<days>(ms);
-    const year_month_day date{day};
-    const hh_mm_ss clock{ms - day};
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
-    return buf;
-}
-
 Json Record(const char* kind) {
-    return Json{{"time", IsoUtc(Engine::Time::UtcNow())}, {"kind", kind}};
+    return Json{{"time", Engine::FormatIsoUtcMillis(Engine::Time::UtcNow())}, {"kind", kind}};
 }
 
 // Invalid UTF-8 in a text is replaced rather than failing the line.

@@ -1,7 +1,7 @@
 #include "server/assets/AssetLoader.h"
 
-#include "core/analytics/AnalyticsExtensions.h"
 #include "engine/data/Json.h"
+#include "server/analytics/TechSteps.h"
 
 namespace Tovu::Assets {
 
@@ -96,7 +96,7 @@ void AssetLoader::Shutdown() {
 }
 
 Promise<> AssetLoader::Initialize(bool forceReInitialize, const std::string& url) {
-    Analytics::AnalyticsExtensions::SendTechStep(kFullTypeName, "Init");
+    Analytics::TechSteps::Send(kFullTypeName, "Init");
     TovuLogger::Breadcrumb(std::string(), std::string("AssetLoader"), std::string("Initialize"));
     if (manager_ && !forceReInitialize) {
         if (initialised_) {
@@ -146,7 +146,7 @@ Promise<> AssetLoader::Initialize(bool forceReInitialize, const std::string& url
                 return;
             }
             initialised_ = true;
-            Analytics::AnalyticsExtensions::SendTechStep(kFullTypeName, "Init success");
+            Analytics::TechSteps::Send(kFullTypeName, "Init success");
             result.ReportProgress(100);
             result.Resolve();
         },
@@ -158,7 +158,7 @@ Promise<> AssetLoader::Initialize(bool forceReInitialize, const std::string& url
             if (current && current == manager_) {
                 initialised_ = false;
             }
-            Analytics::AnalyticsExtensions::SendTechStep(kFullTypeName, "Init failure");
+            Analytics::TechSteps::Send(kFullTypeName, "Init failure");
             result.Reject(TovuException(kInitError, e));
         });
     return result;

@@ -4,11 +4,11 @@
 #include <typeinfo>
 #include <utility>
 
-#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
 #include "platform/auth/AuthException.h"
 #include "platform/auth/Nonce.h"
+#include "server/analytics/TechSteps.h"
 #include "server/auth/FacebookAccountAlreadyLinkedException.h"
 #include "server/auth/FirebaseUtils.h"
 
@@ -28,7 +28,7 @@ namespace {
 // Step names are fixed texts: no token, nonce or user data ever goes into one.
 void TechStep(const char* step) {
     try {
-        Analytics::AnalyticsExtensions::SendTechStep(AuthService::kFullTypeName, step);
+        Analytics::TechSteps::Send(AuthService::kFullTypeName, step);
     } catch (...) {
         // Reporting a step must never stop a sign-in.
     }

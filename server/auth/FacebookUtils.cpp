@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
 #include "platform/social/SocialLoginException.h"
+#include "server/analytics/TechSteps.h"
 #include "server/auth/FacebookLoginCancelledException.h"
 
 namespace Tovu::Services {
@@ -22,7 +22,7 @@ std::shared_ptr<Platform::IFacebookClient>& Instance() {
 }
 
 void TechStep(const std::string& step) {
-    Analytics::AnalyticsExtensions::SendTechStep(FacebookUtils::ClassName, step);
+    Analytics::TechSteps::Send(FacebookUtils::ClassName, step);
 }
 
 // The text of a login failure: the client's message, which never carries a token.

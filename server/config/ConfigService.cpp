@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Iso8601.h"
+#include "server/analytics/TechSteps.h"
 #include "server/config/RemoteConfigKeys.h"
 
 namespace Tovu::Services {
@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kFetchStep = "FetchRemoteConfig";
 
 void TechStep(const std::string& step) {
-    Analytics::AnalyticsExtensions::SendTechStep(ConfigService::kFullTypeName, step);
+    Analytics::TechSteps::Send(ConfigService::kFullTypeName, step);
 }
 
 // The name of how the fetch task ended, as the step reports it.

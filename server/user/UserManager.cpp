@@ -3,17 +3,23 @@
 #include <exception>
 #include <utility>
 
-#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
+#include "server/analytics/TechSteps.h"
 #include "server/auth/FacebookAccountAlreadyLinkedException.h"
 #include "server/auth/FacebookLoginCancelledException.h"
 #include "server/auth/FacebookUtils.h"
 #include "server/auth/IAuthService.h"
 #include "server/config/IConfigService.h"
 #include "server/data/GuestAvatarsConfig.h"
+#include "server/messages/AppleLoginRequest.h"
 #include "server/messages/EditUserProfileRequest.h"
+#include "server/messages/EditUserProfileResponse.h"
+#include "server/messages/FacebookLoginRequest.h"
+#include "server/messages/LinkWithFacebookResponse.h"
+#include "server/messages/LoginRequest.h"
+#include "server/messages/LoginResponse.h"
 
 namespace Tovu::Managers {
 
@@ -36,7 +42,7 @@ std::shared_ptr<IAuthService> RequireAuth() {
 }
 
 void Step(const std::string& name) {
-    Analytics::AnalyticsExtensions::SendTechStep(UserManager::kFullTypeName, name);
+    Analytics::TechSteps::Send(UserManager::kFullTypeName, name);
 }
 
 }  // namespace

@@ -17,14 +17,16 @@
 #include "platform/social/IAppleSignIn.h"
 #include "server/api/ApiService.h"
 #include "server/data/ClaimedReward.h"
+#include "server/user/ISignInState.h"
 
 namespace Tovu::Managers {
 
 // The player's signed-in state as the game sees it: signed in only when the sign-in service has a current
 // user and a server login of this process has succeeded. Runs the resume of a stored sign-in, the guest,
 // Apple and Facebook logins, the Facebook link of a guest and the sign-out. Tokens never reach a log line.
-// Main thread only. The sign-in service is looked up as IAuthService whenever it is needed.
-class UserManager : public Engine::Object, public Core::ServiceLocator::IGameService {
+// Main thread only. The sign-in service is looked up as IAuthService whenever it is needed. Filed in the
+// service locator as UserManager and as ISignInState.
+class UserManager : public Engine::Object, public ISignInState {
 public:
     static constexpr const char* kFullTypeName = "Tovu.Managers.UserManager";
     static constexpr const char* FBConnectLoadingId = "connect with facebook";
@@ -49,9 +51,9 @@ public:
     ~UserManager() override;
 
     bool IsLoggedIn() const;
-    bool IsGuestLoggedIn() const;
-    bool IsFacebookLoggedIn() const;
-    bool IsAppleLoggedIn() const;
+    bool IsGuestLoggedIn() const override;
+    bool IsFacebookLoggedIn() const override;
+    bool IsAppleLoggedIn() const override;
     bool IsLinkedWithFacebook() const;
     bool IsNewUser() const { return isNewUser_; }
 

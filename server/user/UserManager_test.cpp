@@ -25,6 +25,7 @@
 #include "server/auth/FacebookUtils.h"
 #include "server/auth/FirebaseUtils.h"
 #include "server/config/IConfigService.h"
+#include "server/messages/LoginResponse.h"
 #include "server/messages/PlayableRepliesTestSupport.h"
 #include "server/testing/ScriptedConfigService.h"
 

@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "core/analytics/AnalyticEvent.h"
 #include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
@@ -14,6 +13,7 @@
 #include "engine/device/Console.h"
 #include "engine/device/Prefs.h"
 #include "engine/scene/RoutineRunner.h"
+#include "server/analytics/AnalyticsEventFactory.h"
 #include "server/config/IConfigService.h"
 #include "services/rateus/RateUsAndroidWeb.h"
 
@@ -117,9 +117,8 @@ bool RateUsService::CanShowRateUsPopup() {
 }
 
 void RateUsService::SendAnswer(const char* eventName) const {
-    auto event = std::make_shared<Analytics::Events::AnalyticEvent>(eventName);
-    event->AddData(TimesAppearedKey, std::to_string(LaterCount() + 1));
-    Analytics::AnalyticsExtensions::SendAnalyticsEvent(event);
+    Analytics::AnalyticsExtensions::SendAnalyticsEvent(
+        Analytics::Events::AnalyticsEventFactory::CreateRateUsEvent(eventName, LaterCount() + 1));
 }
 
 void RateUsService::RateUsPopupShown() {

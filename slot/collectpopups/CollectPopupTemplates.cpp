@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/analytics/ScreenBehaviour.h"
+#include "core/analytics/ScreenNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/StateMachineBehaviour.h"
@@ -368,6 +370,9 @@ GameObject* BuildEconomyChangePopup(Transform* parent) {
         MakeClaimFrame(parent, "EconomyChangePopup",
                        Look{"Good News!", Color(0.12f, 0.3f, 0.26f, 1), Color(0.5f, 1, 0.7f, 0.3f)},
                        "Prices have changed.\nHere is a gift for you!", "COLLECT");
+    auto* screen = made.frame.root->AddComponent<Analytics::Utils::ScreenBehaviour>();
+    screen->screen = Analytics::ScreenNames::EconomyChange;
+    screen->screenType = Analytics::Events::ScreenType::Popup;
     auto* popup = made.frame.root->AddComponent<EconomyChangePopup>();
     popup->animator = made.frame.animator;
     popup->closeButton = made.close;

@@ -3,7 +3,6 @@
 #include <any>
 #include <utility>
 
-#include "core/analytics/AnalyticsEventFactory.h"
 #include "core/analytics/AnalyticsExtensions.h"
 #include "core/events/ErrorEventArgs.h"
 #include "core/logger/TovuLogger.h"
@@ -13,6 +12,7 @@
 #include "covel/interfaces/AttackData.h"
 #include "covel/interfaces/IPetsView.h"
 #include "engine/tween/Tweens.h"
+#include "server/analytics/AnalyticsEventFactory.h"
 #include "server/api/ApiService.h"
 #include "server/data/RewardTypes.h"
 #include "server/messages/SpinRequest.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/analytics/ScreenNames.h"
 #include "core/popups/PlaceholderPopupArt.h"
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
@@ -42,6 +43,7 @@ Button* CloseButton(Transform* panel) {
 GameObject* BuildFbAreYouSure(Transform* parent) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("FbAreYouSurePopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::FbAreYouSure);
     Transform* panel = MakePanel(root);
     Label("Title", panel, "Are you sure?", 40, Vec2(0, 110));
     Label("Message", panel, "Connect with Facebook to keep your progress and play with friends.", 24,
@@ -67,6 +69,7 @@ GameObject* BuildFbAreYouSure(Transform* parent) {
 GameObject* BuildFbAreYouSureWithApple(Transform* parent) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("FbAreYouSureWithApplePopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::FbAreYouSure);
     Transform* panel = MakePanel(root);
     Label("Title", panel, "Are you sure?", 40, Vec2(0, 110));
     Label("Message", panel, "Sign in to keep your progress on every device.", 24, Vec2(0, 30));
@@ -85,6 +88,7 @@ GameObject* BuildFacebookOnly(Transform* parent,
                               const std::shared_ptr<Core::VarType<Rewards::RewardItemList>>& rewards) {
     Engine::SceneManager::BuildScope build;
     GameObject* root = MakeRoot("AreYouSureFacebookOnlyPopup", parent);
+    ReportAsPopupScreen(root, Analytics::ScreenNames::FbAreYouSure);
     Transform* panel = MakePanel(root);
     Label("Title", panel, "Connect with Facebook", 36, Vec2(0, 110));
     Label("Message", panel, "Connect and get free spins:", 24, Vec2(0, 45));

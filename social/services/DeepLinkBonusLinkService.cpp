@@ -10,9 +10,11 @@
 #include "core/services/ServiceLocator.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/device/Console.h"
+#include "server/analytics/AnalyticsEventFactory.h"
+#include "server/messages/CampaignBonusRequest.h"
+#include "server/messages/CampaignBonusResponse.h"
 #include "server/timers/IProgressIndicatorService.h"
 #include "social/interfaces/BonusLinkException.h"
-#include "social/services/SocialAnalyticsEvents.h"
 
 namespace Tovu::Social {
 
@@ -146,7 +148,7 @@ Engine::Promise<RewardItemList> DeepLinkBonusLinkService::CollectReward() {
             TovuLogger::Log("DeepLinkBonusLinkService: CollectReward - success");
             RewardItemList rewards = reply.rewards.value_or(RewardItemList{});
             Analytics::AnalyticsExtensions::SendAnalyticsEvent(
-                SocialAnalyticsEvents::CreateBonusLinkCollectedEvent(campaign, rewards));
+                Analytics::Events::AnalyticsEventFactory::CreateBonusLinkCollectedEvent(campaign, rewards));
             stopIndicator();
             result.Resolve(std::move(rewards));
         },
@@ -158,10 +160,11 @@ Engine::Promise<RewardItemList> DeepLinkBonusLinkService::CollectReward() {
                                 std::to_string(code));
                 if (code == BonusLinkException::ExpiredErrorCode) {
                     Analytics::AnalyticsExtensions::SendAnalyticsEvent(
-                        SocialAnalyticsEvents::CreateBonusLinkExpiredEvent(campaign));
+                        Analytics::Events::AnalyticsEventFactory::CreateBonusLinkExpiredEvent(campaign));
                 } else if (code == BonusLinkException::AlreadyClaimedErrorCode) {
                     Analytics::AnalyticsExtensions::SendAnalyticsEvent(
-                        SocialAnalyticsEvents::CreateBonusLinkAlreadyCollectedEvent(campaign));
+                        Analytics::Events::AnalyticsEventFactory::CreateBonusLinkAlreadyCollectedEvent(
+                            campaign));
                 }
                 result.Reject(BonusLinkException(code));
                 return;

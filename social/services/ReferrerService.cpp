@@ -2,13 +2,15 @@
 
 #include <utility>
 
-#include "core/analytics/AnalyticsExtensions.h"
 #include "core/events/EventAssetTypes.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetReference.h"
 #include "engine/device/Prefs.h"
+#include "server/analytics/TechSteps.h"
+#include "server/messages/LinkReferrerResponse.h"
+#include "server/messages/ReferrerLinkRequest.h"
 #include "server/user/UserManager.h"
 
 namespace Tovu::Social {
@@ -84,7 +86,7 @@ std::shared_ptr<Services::API::ApiService> ReferrerService::Api() const {
 }
 
 Engine::Promise<> ReferrerService::Init() {
-    Analytics::AnalyticsExtensions::SendTechStep(kFullTypeName, "Init");
+    Analytics::TechSteps::Send(kFullTypeName, "Init");
     TovuLogger::Breadcrumb(std::string(), std::string("ReferrerService"), std::string("Init"));
     // Referrer tokens come from the attribution service's install data through HandleReferrerToken; that
     // service joins with the analytics back ends.

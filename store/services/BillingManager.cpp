@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "core/analytics/AnalyticsExtensions.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
+#include "server/analytics/TechSteps.h"
 #include "server/messages/BuyIGCRequest.h"
+#include "server/messages/BuyIGCResponse.h"
 
 namespace Tovu::Store {
 
@@ -15,7 +16,7 @@ using Services::IApiService;
 using Services::ServiceLocator;
 namespace API = Services::API;
 
-using Analytics::AnalyticsExtensions;
+using Analytics::TechSteps;
 using Core::Logger::TovuLogger;
 using Engine::Promise;
 
@@ -60,17 +61,17 @@ std::vector<std::string> BillingManager::ProductIds() const {
 
 Promise<> BillingManager::Init(const std::map<std::string, std::string>& packages) {
     try {
-        AnalyticsExtensions::SendTechStep(kTypeName, "Init");
+        TechSteps::Send(kTypeName, "Init");
         TovuLogger::Log("Initialising Billing Service");
         if (!IsInitialized()) {
             packages_ = packages;
             InitializePurchasing();
         }
-        AnalyticsExtensions::SendTechStep(kTypeName, "Init success");
+        TechSteps::Send(kTypeName, "Init success");
         return Promise<>::Resolved();
     } catch (...) {
         const auto failure = std::current_exception();
-        AnalyticsExtensions::SendTechStep(kTypeName, "Init failed");
+        TechSteps::Send(kTypeName, "Init failed");
         TovuLogger::Error(failure, std::string("Initialising the billing service failed"));
         return Promise<>::Rejected(failure);
     }
@@ -90,7 +91,7 @@ void BillingManager::InitializePurchasing() {
 void BillingManager::OnInitializeFailed(InitializationFailureReason reason) {
     const std::string text = "OnInitializeFailed InitializationFailureReason:" + ReasonName(reason);
     TovuLogger::Error(text);
-    AnalyticsExtensions::SendTechStep(kTypeName, text);
+    TechSteps::Send(kTypeName, text);
 }
 
 Promise<std::vector<Rewards::ClaimedReward>> BillingManager::BuyItem(const std::string& packageId) {

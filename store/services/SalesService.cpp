@@ -3,7 +3,6 @@
 #include <limits>
 #include <utility>
 
-#include "core/analytics/AnalyticsExtensions.h"
 #include "core/events/EventAssetTypes.h"
 #include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
@@ -14,6 +13,7 @@
 #include "engine/data/JsonParseError.h"
 #include "engine/data/PathValidator.h"
 #include "engine/time/Time.h"
+#include "server/analytics/TechSteps.h"
 #include "server/assets/AssetLoader.h"
 #include "server/assets/CovelAssetsService.h"
 #include "store/interfaces/IBillingManager.h"
@@ -216,7 +216,7 @@ void SalesService::UnregisterFromModelUpdates() {
 Promise<> SalesService::ShowOfferPopups(SpecialOfferLocations location) {
     const auto billing = ServiceLocator::TryGetS<IBillingManager>();
     if (!billing || !billing->IsInitialized()) {
-        Analytics::AnalyticsExtensions::SendTechStep(kTypeName, kBillingNotInitialized);
+        Analytics::TechSteps::Send(kTypeName, kBillingNotInitialized);
         return Promise<>::Resolved();
     }
     if (TryGetCachedActiveSales(location).empty()) {
