@@ -43,6 +43,19 @@ bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// An image item that carries its own corners off the axes (a turned attachment): it is drawn over those
+// corners, not over its rectangle. Items that leave the corners unset, or set them upright, draw as before.
+bool Turned(const UiDrawItem& item) {
+    if (item.kind != UiDrawItem::Kind::Image && item.kind != UiDrawItem::Kind::RawImage) {
+        return false;
+    }
+    const auto& c = item.corners;
+    if (std::all_of(c.begin(), c.end(), [](Vec2 p) { return p.x == 0 && p.y == 0; })) {
+        return false;
+    }
+    return !(c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y);
+}
+
 bool IsBlank(char32_t c) {
     return c < 0x20 || c == ' ' || c == 0xA0 || c == 0x3000 || c == 0x7F;
 }
@@ -195,7 +208,11 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
         case UiDrawItem::Kind::RawImage:
             if (item.texture) {
                 if (CachedTexture* texture = TextureFor(item.texture); texture && texture->texture) {
-                    DrawTiled(item, texture);
+                    if (Turned(item)) {
+                        Quad(texture->texture, item.corners, Corners(item.uv), SdlColor(item.color), texture);
+                    } else {
+                        DrawTiled(item, texture);
+                    }
                 }
             }
             break;
@@ -215,6 +232,11 @@ void SdlPainter::DrawImage(const UiDrawItem& item) {
     }
     if (item.radial.method != RadialFill::Method::None && item.radial.amount < 1) {
         DrawRadial(item, texture ? texture->texture : nullptr);
+        return;
+    }
+    if (Turned(item)) {
+        Quad(texture ? texture->texture : nullptr, item.corners, Corners(item.uv), SdlColor(item.color),
+             texture);
         return;
     }
     if (!texture) {
@@ -598,7 +620,7 @@ void SdlPainter::FindHidden(const RenderList& list) {
     // target. Characters reach out of their boxes (overhangs, moved glyphs), so text is widened by far more.
     auto reach = [&](const UiDrawItem& item, SDL_Rect& out) {
         Rect r = item.rect;
-        if (item.kind == UiDrawItem::Kind::Glyph) {
+        if (item.kind == UiDrawItem::Kind::Glyph || Turned(item)) {
             float x0 = item.corners[0].x, x1 = x0, y0 = item.corners[0].y, y1 = y0;
             for (const Vec2& v : item.corners) {
                 x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y),
@@ -631,7 +653,7 @@ void SdlPainter::FindHidden(const RenderList& list) {
     // target.
     auto coverOf = [&](const UiDrawItem& item, SDL_Rect& out) {
         if ((item.kind != UiDrawItem::Kind::Image && item.kind != UiDrawItem::Kind::RawImage) ||
-            ToByte(item.color.a) != 255 ||
+            Turned(item) || ToByte(item.color.a) != 255 ||
             (item.kind == UiDrawItem::Kind::Image && item.radial.method != RadialFill::Method::None &&
              item.radial.amount < 1)) {
             return false;

@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -486,6 +489,79 @@ INSTANTIATE_TEST_SUITE_P(Covers, SdlPainterHiddenTest, ::testing::ValuesIn(kHidd
                          [](const ::testing::TestParamInfo<HiddenCase>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+}  // namespace Tovu::Engine
+
+namespace Tovu::Engine {
+namespace {
+
+// A square of `side` pixels around `center`, turned by `degrees`, as corners lower-left, upper-left,
+// upper-right, lower-right (y up).
+std::array<Vec2, 4> TurnedSquare(Vec2 center, float side, float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(a), s = std::sin(a), h = side / 2;
+    const Vec2 local[4] = {Vec2(-h, -h), Vec2(-h, h), Vec2(h, h), Vec2(h, -h)};
+    std::array<Vec2, 4> out;
+    for (int i = 0; i < 4; ++i) {
+        out[static_cast<std::size_t>(i)] =
+            Vec2(center.x + local[i].x * c - local[i].y * s, center.y + local[i].x * s + local[i].y * c);
+    }
+    return out;
+}
+
+class SdlPainterTurnedTest : public ::testing::Test {
+protected:
+    SdlPainterTurnedTest() { RenderTesting::UseDummyDrivers(); }
+
+    // The pixel at (x, y) counted from the lower left, as RGBA.
+    std::array<std::uint8_t, 4> PixelAt(const Texture2D& picture, int x, int y) const {
+        const std::size_t at =
+            (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)) * 4;
+        const auto& p = picture.pixels();
+        return {p[at], p[at + 1], p[at + 2], p[at + 3]};
+    }
+
+    struct StandInMetricsAfterwards {
+        ~StandInMetricsAfterwards() { GlyphMetrics::Reset(); }
+    } metrics_;
+    OffscreenRenderer renderer{kWidth, kHeight};
+};
+
+TEST_F(SdlPainterTurnedTest, AnItemWithTurnedCornersIsDrawnOverThemNotOverItsBox) {
+    UiDrawItem turned = Box(Rect(62, 132, 56, 56), Color(1, 0, 0, 1));  // the turned square's upright bounds
+    turned.corners = TurnedSquare(Vec2(90, 160), 40, 45);
+    renderer.Render(RenderList::Merge({Box(Rect(0, 0, kWidth, kHeight), Color(0, 0, 1, 1)), turned}, {}));
+    auto picture = renderer.ReadPixels();
+
+    EXPECT_EQ(PixelAt(*picture, 90, 160), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(*picture, 64, 134), (std::array<std::uint8_t, 4>{0, 0, 255, 255}))
+        << "a corner of the bounds lies outside the turned square";
+}
+
+TEST_F(SdlPainterTurnedTest, UprightCornersDrawTheSameAsNoCorners) {
+    auto texture = OpaqueGradient(16, 12);
+    UiDrawItem plain = RawItem(texture, Rect(20, 30, 64, 48));
+    UiDrawItem withCorners = plain;
+    withCorners.corners = {Vec2(20, 30), Vec2(20, 78), Vec2(84, 78), Vec2(84, 30)};
+    renderer.Render(RenderList::Merge({plain}, {}));
+    const std::vector<std::uint8_t> expected = renderer.ReadPixels()->pixels();
+    renderer.Render(RenderList::Merge({withCorners}, {}));
+
+    EXPECT_EQ(Compare(renderer.ReadPixels()->pixels(), expected, kWidth).differing, 0);
+}
+
+TEST_F(SdlPainterTurnedTest, AnOpaqueTurnedItemHidesNothingBelowItsBox) {
+    auto texture = OpaqueGradient(16, 16);
+    UiDrawItem below =
+        Box(Rect(62, 132, 6, 6), Color(0, 1, 0, 1));  // in a corner of the turned item's bounds
+    UiDrawItem turned = RawItem(texture, Rect(62, 132, 56, 56));
+    turned.uv = Rect(0, 0, 1, 1);
+    turned.corners = TurnedSquare(Vec2(90, 160), 40, 45);
+    renderer.Render(RenderList::Merge({below, turned}, {}));
+
+    EXPECT_EQ(PixelAt(*renderer.ReadPixels(), 64, 134), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+}
 
 }  // namespace
 }  // namespace Tovu::Engine
