@@ -4,10 +4,12 @@
     scripts/make-placeholder-art.py [TARGET]      (TARGET defaults to the repository's resources/ folder)
 
 Writes PNG pictures (RGBA) under TARGET/Art/ and WAV clips (16-bit mono, 22050 Hz) under TARGET/Sounds/, at the
-paths the game loads them from. Everything is drawn and synthesised here with the standard library only, and
-the output is the same bytes on every run and every machine: fixed seeds, no timestamps, and the PNG data is
-compressed by the small deflate encoder below instead of the system's zlib (whose output differs between
-builds of the library).
+paths the game loads them from, and under TARGET/bundles/ the asset packs the local server serves: the players'
+pictures and the covels' packs, each pack a folder with its index.json, and the manifest.json that lists them.
+Everything is drawn and synthesised here with the standard library only, and the output is the same bytes on
+every run and every machine: fixed seeds, no timestamps, and the PNG data is compressed by the small deflate
+encoder below instead of the system's zlib (whose output differs between builds of the library). The pieces of
+work run in a few processes side by side; what they write does not depend on the order in which they finish.
 
 The pictures share one palette and one style: soft top-lit shading, a dark outline, a drop shadow, and short
 labels in the built-in 5x7 pixel font. Real art replaces a placeholder file by file at the same path: put the
@@ -15,8 +17,12 @@ new file in resources/ and drop its line from PICTURES or SOUNDS below, so that 
 holds exactly this script's output (scripts/test-placeholder-art.sh) stops comparing it.
 """
 
+import hashlib
 import heapq
+import io
+import json
 import math
+import multiprocessing
 import os
 import random
 import re
@@ -62,6 +68,8 @@ def clamp01(v):
 
 
 def mix(a, b, t):
+    if len(a) != len(b):  # a plain colour with a role colour (see RoleCanvas): the plain one holds no role
+        a, b = tuple(a) + (0.0,) * (5 - len(a)), tuple(b) + (0.0,) * (5 - len(b))
     return tuple(x + (y - x) * t for x, y in zip(a, b))
 
 
@@ -1369,13 +1377,485 @@ def snd_confetti():
     return finish(buf)
 
 
-def write_wav(path, samples):
+def wav_bytes(samples):
     pcm = struct.pack("<%dh" % len(samples), *(int(round(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
-    with wave.open(path, "wb") as out:
+    buf = io.BytesIO()
+    with wave.open(buf, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
         out.setframerate(RATE)
         out.writeframes(pcm)
+    return buf.getvalue()
+
+
+# --------------------------------------------------------------------------------------------------------------
+# The covels' asset packs, served by the local server from bundles/: per covel a buildings pack (a background
+# for the whole build screen and every building type at every level, whole and damaged) and a map pack (the
+# covel's icon and the stage it stands on), plus a reels pack that holds nothing yet.
+#
+# The buildings are drawn once per type and level, not once per covel: a building's walls and roof are drawn in
+# two "role" colours that stay open until the end. Every step of the drawing is linear in a part's colour, so a
+# pixel's premultiplied colour is a fixed part plus a share of each role colour; a covel's theme fills the roles
+# in, which costs one pass over the pixels instead of a whole drawing.
+
+ROLE_ROOF = (0.0, 0.0, 0.0, 255.0, 0.0)  # the covel's accent: roofs, flags, sails, banners
+ROLE_WALL = (0.0, 0.0, 0.0, 0.0, 255.0)  # the covel's walls
+STONE = (0xB4, 0xBC, 0xCC)
+STONE_DARK = (0x8A, 0x90, 0xA6)
+GLASS = (0x4E, 0x6A, 0xA8)
+WATER = (0x4C, 0xB4, 0xE8)
+SOOT = (0x3A, 0x30, 0x36)
+SMOKE = (0x8C, 0x88, 0x98)
+
+
+class RoleCanvas(Canvas):
+    """A canvas whose pixels also keep how much of each role colour they hold."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
+
+    def blend(self, i, colour, alpha):
+        if alpha <= 0.0:
+            return
+        p = self.px[i]
+        keep = 1.0 - alpha
+        k = alpha / 255.0
+        p[0] = colour[0] * k + p[0] * keep
+        p[1] = colour[1] * k + p[1] * keep
+        p[2] = colour[2] * k + p[2] * keep
+        p[3] = alpha + p[3] * keep
+        if len(colour) > 3:
+            p[4] = colour[3] * k + p[4] * keep
+            p[5] = colour[4] * k + p[5] * keep
+        else:
+            p[4] *= keep
+            p[5] *= keep
+
+    def copy(self):
+        cv = RoleCanvas.__new__(RoleCanvas)
+        cv.w, cv.h = self.w, self.h
+        cv.px = [list(p) for p in self.px]
+        return cv
+
+    def themed(self, roof, wall):
+        """The RGBA bytes with the roles filled in."""
+        out = bytearray(self.w * self.h * 4)
+        rr, rg, rb = roof[0] / 255.0, roof[1] / 255.0, roof[2] / 255.0
+        wr, wg, wb = wall[0] / 255.0, wall[1] / 255.0, wall[2] / 255.0
+        for i, (r, g, b, a, s, t) in enumerate(self.px):
+            if a > 0.0:
+                out[i * 4] = int(clamp01((r + s * rr + t * wr) / a) * 255.0 + 0.5)
+                out[i * 4 + 1] = int(clamp01((g + s * rg + t * wg) / a) * 255.0 + 0.5)
+                out[i * 4 + 2] = int(clamp01((b + s * rb + t * wb) / a) * 255.0 + 0.5)
+                out[i * 4 + 3] = int(clamp01(a) * 255.0 + 0.5)
+        return bytes(out)
+
+
+def box_part(cx, cy, hw, hh, colour, r=3.0, line_width=5.0, gloss=False, rim=6.0):
+    return Part(lambda x, y: sd_box(x, y, cx, cy, hw, hh, r), (cx - hw - 1, cy - hh - 1, cx + hw + 1, cy + hh + 1),
+                colour, INK, line_width, gloss, rim)
+
+
+def poly_part(pts, colour, round_by=2.0, line_width=5.0, gloss=True, rim=8.0):
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    return Part(lambda x, y: sd_polygon(x, y, pts) - round_by,
+                (min(xs) - round_by - 1, min(ys) - round_by - 1, max(xs) + round_by + 1, max(ys) + round_by + 1),
+                colour, INK, line_width, gloss, rim)
+
+
+def union_part(boxes, colour, line_width=3.5, rim=4.0):
+    """Several small boxes (cx, cy, hw, hh, r) as one part: windows, battlements."""
+    def sdf(x, y):
+        return min(sd_box(x, y, cx, cy, hw, hh, r) for cx, cy, hw, hh, r in boxes)
+
+    bbox = (min(b[0] - b[2] for b in boxes) - 1, min(b[1] - b[3] for b in boxes) - 1,
+            max(b[0] + b[2] for b in boxes) + 1, max(b[1] + b[3] for b in boxes) + 1)
+    return Part(sdf, bbox, colour, INK, line_width, False, rim)
+
+
+def flag_parts(x, top, height=18, flip=False):
+    """A pole standing on (x, top + height) with a pennant in the covel's colour at its tip."""
+    d = -1 if flip else 1
+    tip = top
+    pts = [(x + d * 1.5, tip + 1), (x + d * 20, tip + 6), (x + d * 1.5, tip + 12)]
+    return [box_part(x, tip + height / 2.0, 1.6, height / 2.0, WOOD, 1.0, 3.0), poly_part(pts, ROLE_ROOF, 1.0, 3.5)]
+
+
+def windows(cx, rows, columns, top, step_y, step_x, hw=5.0, hh=6.0, lit=False):
+    boxes = []
+    for r in range(rows):
+        for c in range(columns):
+            x = cx + (c - (columns - 1) / 2.0) * step_x
+            boxes.append((x, top + r * step_y, hw, hh, 2.0))
+    return union_part(boxes, GOLD_LIGHT if lit else GLASS)
+
+
+GROUND = 116  # where every building stands, in the 128 x 128 design units of a building picture
+
+
+def house_parts(level):
+    storeys = (1, 2, 2, 3)[level - 1]
+    hw = 24 + 3 * level
+    body_h = 16 + 15 * storeys
+    top = GROUND - body_h
+    cy = GROUND - body_h / 2.0
+    parts = []
+    if level >= 2:
+        parts.append(box_part(64 + hw * 0.55, top - 10, 5, 12, STONE, 2.0))  # the chimney, behind the roof
+    parts.append(box_part(64, cy, hw, body_h / 2.0, ROLE_WALL, 3.0, gloss=True))
+    roof_h = 18 + 2 * level
+    parts.append(poly_part([(64 - hw - 9, top + 3), (64, top - roof_h), (64 + hw + 9, top + 3)], ROLE_ROOF))
+    parts.append(box_part(64, GROUND - 10, 7, 10, WOOD, 3.0))
+    if storeys > 1 or level > 1:
+        parts.append(windows(64, storeys, 2, top + 12, 15, hw, lit=level == 4))
+    else:
+        parts.append(windows(64, 1, 2, top + 14, 17, 34, lit=False))
+    flags = []
+    if level >= 3:
+        flags = flag_parts(64, top - roof_h - 15, 16)
+    return parts + flags
+
+
+def farm_parts(level):
+    parts = []
+    if level >= 2:
+        silo_h = 36 + 14 * (level - 2)
+        sx = 100
+        parts.append(box_part(sx, GROUND - silo_h / 2.0, 12, silo_h / 2.0, STONE, 4.0, gloss=True))
+        parts.append(Part(lambda x, y, t=GROUND - silo_h: max(sd_circle(x, y, sx, t, 13), y - t),
+                          (sx - 14, GROUND - silo_h - 14, sx + 14, GROUND - silo_h + 1), ROLE_ROOF, INK, 5.0, True,
+                          6))
+    bw = 26 + 3 * level
+    bh = 30 + 5 * level
+    bx = 50 if level >= 2 else 64
+    top = GROUND - bh
+    parts.append(box_part(bx, GROUND - bh / 2.0, bw, bh / 2.0, ROLE_WALL, 3.0, gloss=True))
+    roof = [(bx - bw - 6, top + 4), (bx - bw + 4, top - 14), (bx, top - 22 - level), (bx + bw - 4, top - 14),
+            (bx + bw + 6, top + 4)]
+    parts.append(poly_part(roof, ROLE_ROOF))
+    parts.append(box_part(bx, GROUND - 12, 11, 12, WOOD, 2.0))
+    parts.append(union_part([(bx, GROUND - 12, 11, 1.6, 0.5), (bx, GROUND - 12, 1.6, 12, 0.5)], (0x8A, 0x50, 0x2C),
+                            2.0, 2.0))
+    parts.append(windows(bx, 1, 1, top - 4, 0, 0, 6, 5, lit=level == 4))
+    if level >= 3:
+        parts += flag_parts(100 if level >= 2 else bx, GROUND - (36 + 14 * (level - 2)) - 30, 18)
+    return parts
+
+
+def tower_parts(level):
+    hw = 13 + 2 * level
+    body_h = 28 + 11 * level
+    top = GROUND - body_h
+    parts = [box_part(64, GROUND - body_h / 2.0, hw, body_h / 2.0, ROLE_WALL, 2.0, gloss=True)]
+    parts.append(box_part(64, GROUND - 4, hw + 5, 4, STONE, 2.0))
+    if level == 1:
+        parts.append(union_part([(64 + dx, top - 4, 4, 5, 1.0) for dx in (-hw + 4, 0, hw - 4)], ROLE_WALL, 4.0))
+        tip = top - 9
+    else:
+        cone_h = 16 + 2 * level
+        parts.append(poly_part([(64 - hw - 6, top + 2), (64, top - cone_h), (64 + hw + 6, top + 2)], ROLE_ROOF))
+        tip = top - cone_h
+    rows = max(1, (body_h - 24) // 24)
+    parts.append(windows(64, rows, 1, top + 14, 24, 0, 4, 7, lit=level == 4))
+    parts.append(box_part(64, GROUND - 9, 6, 9, WOOD, 3.0))
+    if level == 4:
+        parts.append(box_part(64, top + 4, hw + 1, 2.5, GOLD, 1.0, 3.5))
+    if level >= 3:
+        parts += flag_parts(64, tip - 15, 16)
+    return parts
+
+
+def statue_parts(level):
+    tiers = 1 if level < 3 else 2
+    parts = [box_part(64, GROUND - 8, 30 + 2 * level, 8, STONE, 2.0, gloss=True)]
+    top = GROUND - 16
+    if tiers == 2:
+        parts.append(box_part(64, top - 7, 22, 7, ROLE_WALL, 2.0))
+        parts.append(box_part(64, top - 7, 22, 2.5, ROLE_ROOF, 1.0, 3.0))
+        top -= 14
+    if level == 1:
+        parts.append(box_part(64, top - 14, 14, 14, STONE_DARK, 5.0, gloss=True))
+        return parts
+    figure = STONE if level == 2 else GOLD
+    head_y = top - 52
+    parts.append(Part(lambda x, y, t=top: sd_trapezoid(x, y, 64, t - 18, 14, 9, 18) - 2,
+                      (44, top - 40, 84, top + 1), figure, INK, 5.0, True, 8))
+    arm = rotated(lambda x, y, t=top: sd_box(x, y, 80, t - 40, 4, 13, 3), 80, top - 30, 25)
+    parts.append(Part(arm, (66, top - 60, 96, top - 20), figure, INK, 4.5, False, 4))
+    parts.append(Part(lambda x, y: sd_circle(x, y, 64, head_y, 10), (53, head_y - 11, 75, head_y + 11), figure,
+                      INK, 5.0, True, 6))
+    if level >= 3:
+        sy = top - 66
+        parts.append(Part(lambda x, y: sd_star(x, y, 86, sy, 11, 5, 2.4) - 2, (72, sy - 14, 100, sy + 14),
+                          GOLD_LIGHT, INK, 4.0, False, 5))
+    if level == 4:
+        parts = flag_parts(22, GROUND - 60, 44) + flag_parts(106, GROUND - 60, 44, True) + parts
+    return parts
+
+
+def ship_parts(level):
+    hw = 28 + 4 * level
+    hull_top = GROUND - 14 - 2 * level
+    parts = [box_part(64, GROUND - 2, 58, 6, WATER, 6.0, 4.0)]
+    masts = [64] if level < 3 else [52, 80]
+    mast_h = 34 + 9 * level
+    for i, mx in enumerate(masts):
+        h = mast_h if i == len(masts) - 1 or len(masts) == 1 else mast_h - 12
+        parts.append(box_part(mx, hull_top - h / 2.0, 2.2, h / 2.0, WOOD, 1.0, 3.5))
+        if level >= 2:
+            sw = 11 + 2 * level
+            sail_top, sail_bottom = hull_top - h + 6, hull_top - 8
+            parts.append(poly_part([(mx - sw, sail_top + 3), (mx + sw, sail_top), (mx + sw + 3, sail_bottom),
+                                    (mx - sw - 3, sail_bottom + 2)], ROLE_WALL, 2.0, 4.5))
+            if level == 4:
+                band = (sail_top + sail_bottom) / 2.0
+                parts.append(box_part(mx, band, sw + 1, 3, ROLE_ROOF, 1.0, 3.0))
+        else:
+            parts.append(poly_part([(mx + 2, hull_top - h + 4), (mx + 22, hull_top - 8), (mx + 2, hull_top - 8)],
+                                   ROLE_WALL, 2.0, 4.5))
+    hull = [(64 - hw - 6, hull_top), (64 + hw + 8, hull_top - 4), (64 + hw - 6, GROUND - 3), (64 - hw + 8, GROUND - 3)]
+    parts.append(poly_part(hull, WOOD))
+    parts.append(box_part(64, hull_top + 2, hw, 2.5, ROLE_ROOF, 1.0, 3.0))
+    if level >= 3:
+        parts.append(windows(64, 1, 3, hull_top + 10, 0, 18, 3.5, 3.5, lit=level == 4))
+        parts += flag_parts(masts[-1], hull_top - mast_h - 14, 15)
+    return parts
+
+
+BUILDINGS = [("house", house_parts), ("farm", farm_parts), ("tower", tower_parts), ("statue", statue_parts),
+             ("ship", ship_parts)]  # the local server's building types (testserver/WorldConfig.cpp)
+LEVELS = 4  # its "maxProgress": a building shows its picture at progress 1 to 4, none at 0
+BUILDING_SIZE = 128
+
+
+def glow(cv, cx, cy, radius, colour=GOLD_LIGHT, strength=0.55):
+    for y in range(max(0, int(cy - radius)), min(cv.h, int(cy + radius) + 1)):
+        for x in range(max(0, int(cx - radius)), min(cv.w, int(cx + radius) + 1)):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / radius
+            if d < 1.0:
+                cv.blend(y * cv.w + x, colour, strength * (1.0 - d) ** 2)
+
+
+def building_canvas(figure, level):
+    cv = RoleCanvas(BUILDING_SIZE, BUILDING_SIZE)
+    if level == LEVELS:
+        glow(cv, 64, 64, 62)  # a finished building glows
+    draw_figure(View(cv), figure(level), shadow=(0.0, 4.0), line_scale=0.6)
+    return cv
+
+
+def damaged(cv, seed):
+    """The same building after an attack: darker and sooty, cracked, with smoke above it and rubble at its
+    foot."""
+    out = cv.copy()
+    rng = random.Random(seed)
+    xs, ys = [], []
+    for i, p in enumerate(out.px):
+        a = p[3]
+        if a > 0.0:
+            for k in (0, 1, 2, 4, 5):
+                p[k] *= 0.62
+            out.blend(i, SOOT, 0.22 * a)
+            if a > 0.9:
+                xs.append(i % out.w)
+                ys.append(i // out.w)
+    x0, x1, y0, y1 = min(xs) + 8, max(xs) - 8, min(ys) + 8, max(ys) - 14
+    for _ in range(3):
+        pts = [(rng.uniform(x0, x1), rng.uniform(y0, (y0 + y1) / 2.0))]
+        for _ in range(3):
+            px, py = pts[-1]
+            pts.append((px + rng.uniform(-9, 9), py + rng.uniform(6, 13)))
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            ex, ey = bx - ax, by - ay
+            for y in range(int(min(ay, by)) - 2, int(max(ay, by)) + 3):
+                for x in range(int(min(ax, bx)) - 2, int(max(ax, bx)) + 3):
+                    if not (0 <= x < out.w and 0 <= y < out.h):
+                        continue
+                    wx, wy = x + 0.5 - ax, y + 0.5 - ay
+                    t = clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey))
+                    d = math.hypot(wx - ex * t, wy - ey * t)
+                    i = y * out.w + x
+                    out.blend(i, INK, out.px[i][3] * clamp01(1.6 - d))
+    top = min(ys)
+    for k in range(3):
+        cx = rng.uniform(x0, x1)
+        cy = max(12.0, top - 2 - 9 * k)
+        r = 9 - k
+        for y in range(max(0, int(cy - r - 2)), min(out.h, int(cy + r + 3))):
+            for x in range(max(0, int(cx - r - 2)), min(out.w, int(cx + r + 3))):
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) - r
+                out.blend(y * out.w + x, SMOKE, 0.8 * clamp01(0.5 - d / 2.0))
+    rubble = []
+    for k in range(4):
+        cx, s = rng.uniform(28, 100), rng.uniform(3.0, 5.0)
+        rubble.append(box_part(cx, GROUND - s + 1, s, s * 0.7, STONE_DARK, 1.5, 3.0))
+    draw_figure(View(out), rubble, shadow=(0.0, 2.0), line_scale=0.6)
+    return out
+
+
+# Each covel's theme: (sky top, sky bottom, far hills, near ground, ground bottom, roofs, walls). c3 is the
+# local server's super covel: a night sky and golden roofs.
+COVELS = {
+    "c1": ((0x7F, 0xC8, 0xF8), (0xD8, 0xF1, 0xFF), (0x7C, 0xC8, 0x6A), GREEN, GREEN_DARK, RED,
+           (0xFF, 0xF1, 0xD8)),
+    "c2": ((0xFF, 0xC8, 0x7A), (0xFF, 0xEC, 0xC4), (0xE8, 0xB0, 0x6C), (0xF0, 0xCC, 0x84), (0xD8, 0xA4, 0x5C),
+           CYAN, (0xFF, 0xE6, 0xC0)),
+    "c3": (NIGHT_TOP, (0x8C, 0x6C, 0xF2), (0x5A, 0x46, 0xA8), (0x6A, 0x5A, 0xC0), (0x3E, 0x32, 0x80), GOLD,
+           PURPLE_LIGHT),
+    "c4": ((0xA6, 0xD4, 0xF4), (0xEE, 0xF8, 0xFF), (0xC8, 0xDC, 0xF0), (0xF4, 0xFA, 0xFF), (0xC0, 0xD4, 0xEC),
+           PURPLE, (0xD8, 0xE8, 0xFF)),
+    "c5": ((0xF0, 0x7A, 0x8A), (0xFF, 0xD0, 0xA0), (0xC0, 0x5A, 0x6A), (0xB8, 0x6A, 0x4E), (0x7E, 0x42, 0x38),
+           PINK, (0xFF, 0xDC, 0xC8)),
+}
+BACKGROUND_W, BACKGROUND_H = 270, 480  # half the 540 x 960 build screen: smooth shapes only, drawn stretched
+
+
+def covel_background(theme):
+    """The build screen's backdrop: a sky, two rows of rounded hills with a dark rim, and the ground the
+    buildings stand on, lighter where they stand."""
+    sky_top, sky_bottom, hills, ground, ground_low = theme[:5]
+    w, h = BACKGROUND_W, BACKGROUND_H
+    cv = Canvas(w, h)
+    horizon = int(h * 0.34)
+    near_end = horizon + 60  # below it the ground is the plain gradient
+    cv.vertical_gradient(sky_top, sky_bottom, 0, near_end)
+
+    def soil(y):
+        return mix(ground, ground_low, clamp01((y - horizon) / (h - horizon)))
+
+    for y in range(near_end, h):
+        c = soil(y)
+        for x in range(w):
+            cv.px[y * w + x] = [c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, 1.0]
+    glow(cv, w * 0.76, h * 0.11, 46, WHITE, 0.5)
+    glow(cv, w * 0.76, h * 0.11, 20, WHITE, 0.9)
+    far = [(hills, 1.0, 0.0, 14.0, horizon - 6), (None, 0.6, 1.7, 10.0, horizon + 16)]
+    for colour, freq, phase, amp, base in far:
+        for x in range(w):
+            crest = base - amp * (0.6 * math.sin(x / w * 2 * math.pi * 1.5 * freq + phase) +
+                                  0.4 * math.sin(x / w * 2 * math.pi * 3.1 * freq + 2 * phase))
+            for y in range(int(crest) - 2, near_end):
+                d = crest - (y + 0.5)  # negative inside the hill
+                i = y * w + x
+                cv.blend(i, INK, clamp01(2.0 + 0.5 - abs(d + 1.0)) * 0.8)
+                fill = colour or soil(y)  # the near row of hills is the front of the ground itself
+                shade = mix(fill, mix(fill, WHITE, 0.25), clamp01(1.0 - (y - crest) / 10.0))
+                cv.blend(i, shade, clamp01(-d - 1.0))
+    # Paler patches on the ground where buildings stand, in rows that widen towards the viewer.
+    for row, (cy, count, rx) in enumerate(((0.50, 2, 52), (0.66, 3, 44), (0.84, 2, 58))):
+        for k in range(count):
+            cx = w * (k + 0.5) / count + (14 if row == 1 else 0) * (1 if k % 2 else -1)
+            py, ry = h * cy, rx * 0.34
+            for y in range(int(py - ry - 2), int(py + ry + 3)):
+                for x in range(max(0, int(cx - rx - 2)), min(w, int(cx + rx + 3))):
+                    d = (math.hypot((x + 0.5 - cx) / rx, (y + 0.5 - py) / ry) - 1.0) * ry
+                    cv.blend(y * w + x, WHITE, 0.18 * clamp01(0.5 - d))
+    return cv
+
+
+def stage():
+    """The stage a covel's icon stands on, on the map: a round stone plinth."""
+    w, h = 128, 64
+    cv = Canvas(w, h)
+    parts = [
+        Part(lambda x, y: sd_box(x, y, 64, 38, 56, 14, 14), (4, 22, 124, 54), STONE_DARK, INK, 5.0, False),
+        Part(lambda x, y: sd_box(x, y, 64, 28, 56, 14, 14), (4, 12, 124, 44), STONE, INK, 5.0, True, 8),
+    ]
+    draw_figure(View(cv), parts, shadow=(0.0, 4.0))
+    return cv
+
+
+def map_icon(theme):
+    """The covel's icon on the map: its finished tower and house on a round patch of its ground."""
+    s = 128
+    cv = RoleCanvas(s, s)
+    ground, ground_low = theme[3], theme[4]
+    island = [
+        Part(lambda x, y: sd_box(x, y, 64, 102, 56, 18, 18), (6, 82, 122, 122), ground_low, INK, 5.0, False),
+        Part(lambda x, y: sd_box(x, y, 64, 94, 56, 16, 16), (6, 76, 122, 112), ground, INK, 5.0, True, 8),
+    ]
+    draw_figure(View(cv), island, shadow=(0.0, 4.0))
+    draw_figure(View(cv, 1.6, 6.4, -24.8), tower_parts(LEVELS), shadow=(0.0, 4.0), line_scale=0.55)
+    draw_figure(View(cv, 1.6, -64.0, -31.0), house_parts(LEVELS), shadow=(0.0, 4.0), line_scale=0.55)
+    return png(s, s, cv.themed(*covel_theme_roles(theme)))
+
+
+def covel_theme_roles(theme):
+    return theme[5], theme[6]
+
+
+def building_jobs(name, figure):
+    """Every covel's pictures of one building type: one drawing per level, themed five times."""
+    files = {}
+    for level in range(1, LEVELS + 1):
+        cv = building_canvas(figure, level)
+        broken = damaged(cv, hash_seed(name, level)) if level < LEVELS else None
+        for covel, theme in COVELS.items():
+            roof, wall = covel_theme_roles(theme)
+            asset = "building_%s_0%d" % (name, level)
+            files["bundles/%s/buildings/%s.png" % (covel, asset)] = png(cv.w, cv.h, cv.themed(roof, wall))
+            if broken is not None:
+                files["bundles/%s/buildings/%s_damaged.png" % (covel, asset)] = png(
+                    broken.w, broken.h, broken.themed(roof, wall))
+    return files
+
+
+def hash_seed(name, level):
+    return sum(ord(c) * 31 ** k for k, c in enumerate(name)) * 10 + level
+
+
+def covel_map_jobs():
+    files = {}
+    st = stage()
+    stage_png = png(st.w, st.h, st.rgba())
+    for covel, theme in COVELS.items():
+        files["bundles/map/%s/stage.png" % covel] = stage_png
+        files["bundles/map/%s/%s_covel_icon.png" % (covel, covel)] = map_icon(theme)
+    return files
+
+
+def covel_background_job(covel):
+    cv = covel_background(COVELS[covel])
+    return {"bundles/%s/buildings/background.png" % covel: png(cv.w, cv.h, cv.rgba())}
+
+
+def pack_indexes(files):
+    """Each pack folder's index.json, listing its pictures by name (the file name without ".png")."""
+    packs = {}
+    for path in files:
+        if not path.startswith("bundles/") or path.startswith("bundles/avatars/"):
+            continue
+        folder, file = path[len("bundles/"):].rsplit("/", 1)
+        packs.setdefault(folder, []).append(file)
+    for covel in COVELS:
+        packs.setdefault("%s/reels" % covel, [])  # the reels keep the built-in art for now
+    out = {}
+    for folder, names in sorted(packs.items()):
+        assets = [{"name": f[:-len(".png")], "file": f} for f in sorted(names)]
+        out["bundles/%s/index.json" % folder] = (json.dumps({"assets": assets}, indent=1) + "\n").encode()
+    return out
+
+
+def bundles_manifest(files):
+    """bundles/manifest.json: each pack folder by name with the start of a SHA-256 over its files, and each
+    picture outside a pack by its path without the extension with the start of its own SHA-256, so that a
+    pack's version changes whenever any of its files does."""
+    manifest = {}
+    packs = {}
+    for path, data in files.items():
+        rel = path[len("bundles/"):]
+        folder, file = rel.rsplit("/", 1)
+        if "bundles/%s/index.json" % folder in files:
+            packs.setdefault(folder, []).append((file, data))
+        else:
+            manifest[rel.rsplit(".", 1)[0]] = hashlib.sha256(data).hexdigest()[:16]
+    for folder, entries in packs.items():
+        digest = hashlib.sha256()
+        for file, data in sorted(entries):
+            digest.update(file.encode() + b"\0" + struct.pack(">Q", len(data)) + data)
+        manifest[folder] = digest.hexdigest()[:16]
+    return (json.dumps(manifest, indent=1, sort_keys=True) + "\n").encode()
 
 
 # --------------------------------------------------------------------------------------------------------------
@@ -1457,18 +1937,48 @@ SOUNDS = {
 }
 
 
+def jobs():
+    """The work, in pieces that run side by side: each gives {path under the target: bytes}. Work that pieces
+    share (a building drawn once for every covel) stays inside one piece."""
+    out = [("picture", path) for path in PICTURES]
+    out += [("sound", sound_id) for sound_id in SOUNDS]
+    out += [("building", name) for name, _ in BUILDINGS]
+    out += [("background", covel) for covel in COVELS]
+    out.append(("map", ""))
+    return out
+
+
+def run(job):
+    kind, key = job
+    if kind == "picture":
+        return {key + ".png": PICTURES[key]()}
+    if kind == "sound":
+        return {"Sounds/%s.wav" % key: wav_bytes(SOUNDS[key]())}
+    if kind == "building":
+        return building_jobs(key, dict(BUILDINGS)[key])
+    if kind == "background":
+        return covel_background_job(key)
+    return covel_map_jobs()
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     target = argv[1] if len(argv) > 1 else os.path.join(here, "..", "resources")
-    for path, make in PICTURES.items():
-        full = os.path.join(target, path + ".png")
+    work = jobs()
+    # A few processes at most: the machines this runs on are shared. The bytes do not depend on the order.
+    workers = max(1, min(4, os.cpu_count() or 1))
+    with multiprocessing.get_context("fork").Pool(workers) as pool:
+        results = pool.map(run, work, chunksize=1)
+    files = {}
+    for made in results:
+        files.update(made)
+    files.update(pack_indexes(files))
+    files["bundles/manifest.json"] = bundles_manifest({p: d for p, d in files.items() if p.startswith("bundles/")})
+    for path in sorted(files):
+        full = os.path.join(target, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "wb") as out:
-            out.write(make())
-    for sound_id, make in SOUNDS.items():
-        full = os.path.join(target, "Sounds", sound_id + ".wav")
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        write_wav(full, make())
+            out.write(files[path])
     return 0
 
 
