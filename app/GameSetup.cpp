@@ -12,6 +12,7 @@
 #include "core/popups/PopupService.h"
 #include "core/text/TextAssetTypes.h"
 #include "core/variables/VariableAssetTypes.h"
+#include "covel/popups/CovelPopupTemplates.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/data/AssetDatabase.h"
@@ -93,6 +94,7 @@ void GameSetup::Register(const std::filesystem::path& resources) {
     menu.stopLoading = Services::SharedAssets::EventArg(Services::SharedAssets::StopLoadingEvent);
     SideMenu::RegisterSideMenuPopupTemplates(std::move(menu));
     UI::RegisterFrameworkPopupTemplates();
+    Covel::RegisterCovelPopupTemplates(Services::SharedAssets::Texts());
     Surfacing::RegisterSurfacingPopupTemplates(Services::SharedAssets::User());
     Social::RegisterAreYouSurePopupTemplates(
         Services::SharedAssets::Model<Core::VarType<Rewards::RewardItemList>>(

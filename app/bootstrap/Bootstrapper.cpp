@@ -27,6 +27,8 @@
 #include "slot/anticipation/ReelsAnticipationService.h"
 #include "slot/betmultiplier/BetMultiplierConfig.h"
 #include "slot/collectpopups/FbConnectRewardsPopup.h"
+#include "slot/collectpopups/SuperNewCovelRewards.h"
+#include "slot/collectpopups/TapToCollectPopup.h"
 #include "slot/haptics/HapticsService.h"
 #include "slot/rewards/RewardsService.h"
 #include "slot/sound/SoundManager.h"
@@ -92,6 +94,35 @@ std::shared_ptr<Managers::UserManager> LoadUserManager() {
         return Rewards::ShowFbConnectRewardsPopup(*popups, rewards);
     };
     return manager;
+}
+
+// The covel's rewards are collected in the tap-to-collect popups, without the service tint.
+std::shared_ptr<Covel::CovelService> LoadCovelService() {
+    auto service = Covel::CovelService::Load();
+    if (!service) {
+        return service;
+    }
+    service->showCollectPopup = [](const Covel::CovelCollectPopupData& request) {
+        const auto popups = ServiceLocator::GetS<IPopupService>();
+        if (!popups) {
+            return Engine::Promise<>::Rejected(
+                Engine::InvalidOperationException("The covel rewards have no popup service"));
+        }
+        Rewards::TapToCollectData data;
+        data.claimableSource = request.claimableSource;
+        data.title = request.title;
+        data.subtitle = request.subtitle;
+        data.ribbonSubtitle = request.ribbonSubtitle;
+        data.extraGraphics = request.extraGraphics;
+        data.showCollectTargets = request.showCollectTargets;
+        data.showConfetti = request.showConfetti;
+        if (request.kind == Covel::CovelCollectPopupData::Kind::SuperNewCovelRewards) {
+            return popups->CreateAndShowPopup<Rewards::SuperNewCovelRewards, Rewards::TapToCollectData>(
+                data, false);
+        }
+        return popups->CreateAndShowPopup<Rewards::TapToCollectPopup, Rewards::TapToCollectData>(data, false);
+    };
+    return service;
 }
 
 std::shared_ptr<ConfigService> LoadConfigService() {
@@ -192,7 +223,7 @@ void Bootstrapper::Initialize() {
     locator.Register<Slot::Anticipation::IReelsAnticipationService>(
         Slot::Anticipation::ReelsAnticipationService::Load());
     locator.Register<Timers::ICountdownTimerService>(LoadCountdownTimerService());
-    const auto covelService = Covel::CovelService::Load();
+    const auto covelService = LoadCovelService();
     locator.Register<ICovelService>(covelService);
     // Records of other players' covels (an attack's or a loot's target) name their packs through it.
     locator.Register<Covel::ICovelBundleIds>(covelService);

@@ -5,7 +5,9 @@
 #include "core/events/EventAssetTypes.h"
 #include "core/logger/TovuException.h"
 #include "core/logger/TovuLogger.h"
+#include "core/services/ServiceLocator.h"
 #include "core/variables/VariableAssetTypes.h"
+#include "covel/popups/SuperCovelWelcomePopup.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetReference.h"
@@ -61,6 +63,9 @@ void RegisterCovelServiceAssetTypes(Engine::AssetTypeRegistry& registry) {
     if (!registry.Has("CovelsMapConfig")) {
         Core::RegisterVarType<User::CovelsMapConfig>(registry, "CovelsMapConfig");
     }
+    if (!registry.Has(SuperCovelAssets::kTypeName)) {
+        registry.Register<SuperCovelAssets>(SuperCovelAssets::kTypeName);
+    }
     if (!registry.Has(CovelService::kTypeName)) {
         registry.Register(
             CovelService::kTypeName, [] { return std::make_shared<CovelService>(); }, ReadCovelServiceAsset);
@@ -87,6 +92,9 @@ std::shared_ptr<CovelService> CovelService::Load() {
         service->dictionaryConfig =
             Engine::AssetReference::Shared<Dictionary::DictionaryConfig>(kDictionaryPath);
     }
+    if (!service->popupService) {
+        service->popupService = Services::ServiceLocator::TryGetS<Services::IPopupService>();
+    }
     return service;
 }
 
@@ -101,6 +109,27 @@ const CovelMapData* CovelService::Map() const {
     if (player && player->mapConfig) {
         return &player->mapConfig->value;
     }
+    return nullptr;
+}
+
+const MapItemData* CovelService::ItemAt(int index, const char* caller) const {
+    const auto* map = Map();
+    if (map == nullptr || index < 0 || static_cast<std::size_t>(index) >= map->covels.size()) {
+        TovuLogger::Error(std::string(caller) + ": no covel at map position " + std::to_string(index));
+        return nullptr;
+    }
+    return &map->covels[static_cast<std::size_t>(index)];
+}
+
+const MapItemData* CovelService::ItemWithId(const std::string& covelId, const char* caller) const {
+    if (const auto* map = Map()) {
+        for (const auto& item : map->covels) {
+            if (item.id == covelId) {
+                return &item;
+            }
+        }
+    }
+    TovuLogger::Error(std::string(caller) + ": covel " + covelId + " is not on the map");
     return nullptr;
 }
 
@@ -120,28 +149,18 @@ int CovelService::ActiveCovelIndex() const {
 }
 
 std::string CovelService::CurrentCovelBundleId() const {
-    return GetCovelBundleId(ActiveCovelIndex());
+    const MapItemData* item = ItemAt(ActiveCovelIndex(), "CurrentCovelBundleId");
+    return item != nullptr ? item->bundleId : std::string();
 }
 
 std::string CovelService::GetCovelBundleId(int index) const {
-    const auto* map = Map();
-    if (map == nullptr || index < 0 || static_cast<std::size_t>(index) >= map->covels.size()) {
-        return {};
-    }
-    return map->covels[static_cast<std::size_t>(index)].bundleId;
+    const MapItemData* item = ItemAt(index, "GetCovelBundleId");
+    return item != nullptr ? item->bundleId : std::string();
 }
 
 std::string CovelService::GetCovelBundleId(const std::string& covelId) const {
-    const auto* map = Map();
-    if (map == nullptr) {
-        return {};
-    }
-    for (const auto& item : map->covels) {
-        if (item.id == covelId) {
-            return item.bundleId;
-        }
-    }
-    return {};
+    const MapItemData* item = ItemWithId(covelId, "GetCovelBundleId");
+    return item != nullptr ? item->bundleId : std::string();
 }
 
 std::optional<std::string> CovelService::GetNextCovelBundleId(int covelIndex) const {
@@ -154,19 +173,16 @@ std::optional<std::string> CovelService::GetNextCovelBundleId(int covelIndex) co
 }
 
 bool CovelService::IsSuperCovel(int covelIndex) const {
-    const auto* map = Map();
-    if (map == nullptr || covelIndex < 0 || static_cast<std::size_t>(covelIndex) >= map->covels.size()) {
-        return false;
-    }
-    return map->covels[static_cast<std::size_t>(covelIndex)].isSuper;
+    const MapItemData* item = ItemAt(covelIndex, "IsSuperCovel");
+    return item != nullptr && item->isSuper;
 }
 
 std::optional<std::string> CovelService::GetCovelTitle(int covelIndex) const {
-    const std::string bundleId = GetCovelBundleId(covelIndex);
-    if (bundleId.empty()) {
+    const MapItemData* item = ItemAt(covelIndex, "GetCovelTitle");
+    if (item == nullptr) {
         return std::nullopt;
     }
-    return GetCovelTitle(bundleId);
+    return GetCovelTitle(item->bundleId);
 }
 
 std::optional<std::string> CovelService::GetCovelTitle(const std::string& covelBundleId) const {
@@ -279,12 +295,146 @@ Promise<> CovelService::SwitchToCurrentCovel(bool unloadOldCovel) {
     });
 }
 
+// ---------------------------------------------------------------------------------------------------------
+// Pack assets
+
+Promise<std::shared_ptr<SuperCovelAssets>> CovelService::GetSuperCovelsAssets(const std::string& bundleId) {
+    return CovelAssetsService::GetAsset<SuperCovelAssets>(SuperCovelAssetPath, Assets::CovelScope::Buildings,
+                                                          bundleId);
+}
+
+Promise<std::shared_ptr<Engine::Texture2D>> CovelService::GetMapIconAsset(const std::string& covelId) {
+    const MapItemData* item = ItemWithId(covelId, "GetMapIconAsset");
+    if (item == nullptr) {
+        return Promise<std::shared_ptr<Engine::Texture2D>>::Rejected(
+            TovuException("No map icon: covel " + covelId + " is not on the map"));
+    }
+    return CovelAssetsService::GetMapIconAsset<Engine::Texture2D>(item->bundleId);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Popups
+
+std::string CovelService::Text(const char* context, const char* key) const {
+    return dictionaryConfig ? dictionaryConfig->GetValue(context, key).value_or(std::string())
+                            : std::string();
+}
+
+bool CovelService::HasClaimable(const char* source) const {
+    return claimableRewardsModel && claimableRewardsModel->GetBySource(source) != nullptr;
+}
+
+Promise<> CovelService::OpenCollectPopup(const CovelCollectPopupData& data) const {
+    if (!showCollectPopup) {
+        return Promise<>::Rejected(Engine::InvalidOperationException(kNoCollectPopup));
+    }
+    return showCollectPopup(data);
+}
+
 Promise<> CovelService::ShowNewCovelRewardsIfNeeded() {
-    if (!claimableRewardsModel ||
-        claimableRewardsModel->GetBySource(Rewards::ClaimSource::CovelComplete) == nullptr) {
+    if (!HasClaimable(Rewards::ClaimSource::CovelComplete)) {
         return Promise<>::Resolved();
     }
-    return Promise<>::Rejected(Engine::NotSupportedException(kRewardsPopupMissing));
+    const int active = ActiveCovelIndex();
+    CovelCollectPopupData data;
+    data.claimableSource = Rewards::ClaimSource::CovelComplete;
+    data.title = Text(kCovelAndMapContext, kNewCovelHeaderKey);
+    data.showCollectTargets = false;
+    data.ribbonSubtitle = GetCovelTitle(active).value_or(std::string());
+    if (!IsSuperCovel(active)) {
+        return OpenCollectPopup(data);
+    }
+    data.kind = CovelCollectPopupData::Kind::SuperNewCovelRewards;
+    auto open = showCollectPopup;
+    return GetSuperCovelsAssets(GetCovelBundleId(active))
+        .Then([data, open](const std::shared_ptr<SuperCovelAssets>& assets) {
+            // A pack without the asset shows the popup without its extras.
+            CovelCollectPopupData shown = data;
+            if (assets) {
+                shown.subtitle = assets->newCovelMessage;
+                shown.extraGraphics = assets->newCovelGraphics;
+            }
+            if (!open) {
+                return Promise<>::Rejected(Engine::InvalidOperationException(kNoCollectPopup));
+            }
+            return open(shown);
+        });
+}
+
+Promise<> CovelService::ShowSuperCovelCompleteRewardsIfNeeded(int covelIndex) {
+    if (!HasClaimable(Rewards::ClaimSource::SuperCovelComplete) || !IsSuperCovel(covelIndex)) {
+        return Promise<>::Resolved();
+    }
+    CovelCollectPopupData data;
+    data.kind = CovelCollectPopupData::Kind::SuperNewCovelRewards;
+    data.claimableSource = Rewards::ClaimSource::SuperCovelComplete;
+    data.title = Text(kCovelAndMapContext, kSuperCovelKey);
+    data.showCollectTargets = false;
+    data.showConfetti = true;
+    data.ribbonSubtitle = Text(kCovelAndMapContext, kSuperCovelCompleteKey);
+    auto open = showCollectPopup;
+    auto topBar = toggleTopBarEvent;
+    return GetSuperCovelsAssets(GetCovelBundleId(covelIndex))
+        .Then([data, open, topBar](const std::shared_ptr<SuperCovelAssets>& assets) {
+            if (topBar) {
+                topBar->Raise(true);
+            }
+            CovelCollectPopupData shown = data;
+            if (assets) {
+                shown.extraGraphics = assets->completeCovelGraphics;
+                shown.subtitle = assets->completeSuperText;
+            }
+            if (!open) {
+                return Promise<>::Rejected(Engine::InvalidOperationException(kNoCollectPopup));
+            }
+            return open(shown);
+        });
+}
+
+Promise<> CovelService::ShowSuperCovelWelcomePopupIfNeeded() {
+    const int active = ActiveCovelIndex();
+    if (!IsSuperCovel(active)) {
+        return Promise<>::Resolved();
+    }
+    const std::string bundleId = GetCovelBundleId(active);
+    auto popups = popupService;
+    // The map's transition waits for this promise: every failure ends here, logged, and the promise resolves.
+    Promise<> done;
+    GetSuperCovelsAssets(bundleId)
+        .Then([bundleId](const std::shared_ptr<SuperCovelAssets>& assets) {
+            using Picture = Promise<std::shared_ptr<Engine::Texture2D>>;
+            if (!assets || assets->welcomeCovelTexture.empty()) {
+                return Picture::Resolved(nullptr);
+            }
+            return CovelAssetsService::GetAsset<Engine::Texture2D>(assets->welcomeCovelTexture,
+                                                                   Assets::CovelScope::Buildings, bundleId);
+        })
+        .Then([popups, done](const std::shared_ptr<Engine::Texture2D>& picture) {
+            if (!picture) {
+                done.Resolve();
+                return;
+            }
+            if (!popups) {
+                TovuLogger::Error("The super-covel welcome has no popup service");
+                done.Resolve();
+                return;
+            }
+            popups
+                ->CreateAndShowPopup<SuperCovelWelcomePopup, std::shared_ptr<Engine::Texture2D>>(picture,
+                                                                                                 true)
+                .Then([done] { done.Resolve(); })
+                .Catch([done](const std::exception_ptr& e) {
+                    TovuLogger::Error(e, "The super-covel welcome popup failed");
+                    done.Resolve();
+                });
+        })
+        .Catch([done, bundleId](const std::exception_ptr& e) {
+            TovuLogger::Error(e, "The welcome assets of super covel " + bundleId + " did not load");
+            if (done.IsPending()) {
+                done.Resolve();
+            }
+        });
+    return done;
 }
 
 }  // namespace Tovu::Covel

@@ -5,12 +5,20 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/popups/PopupHolder.h"
+#include "core/popups/PopupService.h"
 #include "core/testing/TestLogCapture.h"
+#include "covel/popups/CovelPopupTemplates.h"
+#include "covel/popups/SuperCovelWelcomePopup.h"
 #include "engine/base/Exception.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/HttpPolling.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/EngineHarness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiFactory.h"
 #include "server/assets/AssetLoader.h"
 #include "server/assets/CovelAssetsService.h"
 
@@ -24,8 +32,6 @@ using Engine::FakeHttpTransport;
 using Engine::HttpMethod;
 
 const std::string kBase = "http://packs.test/bundles";
-
-class Sprite : public Engine::Object {};
 
 bool AnyContains(const std::vector<std::string>& texts, const std::string& part) {
     for (const auto& t : texts) {
@@ -52,8 +58,10 @@ protected:
         fake = transport.get();
         http = std::make_unique<Engine::HttpClient>(std::move(transport));
         pollId = Engine::InstallHttpPolling(h.engine(), *http);
-        types.RegisterFileLoader(
-            ".png", [](const std::string&, const std::string&) { return std::make_shared<Sprite>(); });
+        types.RegisterFileLoader(".png", [](const std::string&, const std::string&) {
+            return std::make_shared<Engine::Texture2D>(4, 2);
+        });
+        RegisterCovelServiceAssetTypes(types);
         AssetLoader::RegisterAssetType(Engine::AssetTypeRegistry::Shared());
         h.resources->Add("AssetLoader.json",
                          R"({"$type": "AssetLoader", "assetLoaderConfig": {"environment": 3,
@@ -85,11 +93,16 @@ protected:
     }
 
     void SetActive(const std::string& id) { service.userModel->covelConfig->value.id = id; }
+    // Packs once fetched stay in the download cache, so a case that needs other pack contents for the super
+    // covel gives it another pack id.
+    void SetSuperBundle(const std::string& bundle) {
+        service.userModel->mapConfig->value.covels[1].bundleId = bundle;
+    }
 
     // Initialises the loader with every pack of the three covels and serves one asset in each on request.
     void InitPacks() {
         std::string manifest = "{";
-        for (const char* b : {"b1", "b2", "b3"}) {
+        for (const char* b : {"b1", "b2", "b3", "b4", "b5"}) {
             for (const char* scope : {"buildings", "reels"}) {
                 manifest +=
                     std::string(manifest.size() > 1 ? "," : "") + "\"" + b + "/" + scope + "\": \"1\"";
@@ -106,6 +119,46 @@ protected:
         fake->EnqueueReply(HttpMethod::Get, kBase + "/" + name + "/a.png", 200, "PNG");
         fake->EnqueueReply(HttpMethod::Get, kBase + "/" + name + "/index.json", 200,
                            R"({"assets": [{"name": "a", "file": "a.png"}]})");
+    }
+    // Serves a pack with the given files, each asset named after its file without the extension.
+    void ServeFiles(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
+        std::string index = R"({"assets": [)";
+        for (const auto& [file, content] : files) {
+            fake->EnqueueReply(HttpMethod::Get, kBase + "/" + name + "/" + file, 200, content);
+            index += std::string(index.back() == '[' ? "" : ",") + R"({"name": ")" +
+                     file.substr(0, file.rfind('.')) + R"(", "file": ")" + file + R"("})";
+        }
+        fake->EnqueueReply(HttpMethod::Get, kBase + "/" + name + "/index.json", 200, index + "]}");
+    }
+    // The buildings pack of a super covel with its assets config (and the welcome picture it names).
+    void ServeSuperAssets(const std::string& bundle, const std::string& welcome, bool withPicture = true) {
+        std::vector<std::pair<std::string, std::string>> files = {
+            {"SuperCovelAssetsConfig.json",
+             R"({"$type": "SuperCovelAssets", "welcomeCovelTexture": ")" + welcome +
+                 R"(", "newCovelGraphics": "Covels/NewGraphics", "newCovelMessage": "A super covel!",
+                 "completeCovelGraphics": "Covels/DoneGraphics", "completeSuperText": "All done"})"}};
+        if (withPicture && !welcome.empty()) {
+            files.push_back({welcome + ".png", "PNG"});
+        }
+        ServeFiles(bundle + "/buildings", files);
+    }
+    void WaitForClaim(const std::string& source) {
+        Rewards::ClaimableRewards waiting;
+        waiting.source = source;
+        waiting.claimToken = "token-" + source;
+        auto list = service.claimableRewardsModel->value;
+        list.push_back(waiting);
+        service.claimableRewardsModel->SetValue(list);
+    }
+    // The collect popups the service asked for, answered at once.
+    void RecordCollectPopups() {
+        service.showCollectPopup = [this](const CovelCollectPopupData& data) {
+            collectPopups.push_back(data);
+            return Engine::Promise<>::Resolved();
+        };
+    }
+    bool ErrorLogged(const std::string& part) const {
+        return AnyContains(capture.Console(Engine::LogType::Error), part);
     }
     std::size_t RequestsFor(const std::string& pack) const {
         std::size_t n = 0;
@@ -124,6 +177,7 @@ protected:
     Engine::AssetTypeRegistry types;
     fs::path root;
     CovelService service;
+    std::vector<CovelCollectPopupData> collectPopups;
 };
 
 TEST_F(CovelServiceTest, LookupsFollowTheActiveCovelOnTheMap) {
@@ -150,6 +204,7 @@ TEST_F(CovelServiceTest, LookupsFollowTheActiveCovelOnTheMap) {
     EXPECT_EQ(service.GetCovelBundleId("c3"), "b3");
     EXPECT_EQ(service.GetCovelBundleId("nope"), "");
     EXPECT_EQ(service.GetCovelBundleId(7), "");
+    EXPECT_EQ(service.GetCovelBundleId(0), "b1");
     EXPECT_TRUE(service.IsSuperCovel(1));
     EXPECT_FALSE(service.IsSuperCovel(0));
     EXPECT_FALSE(service.IsSuperCovel(-1));
@@ -307,23 +362,288 @@ TEST_F(CovelServiceTest, PreloadCachesTheLootTargetsCovelAtOnceWhenItIsValid) {
     EXPECT_TRUE(AnyContains(capture.Console(Engine::LogType::Error), "Preloading the map packs failed"));
 }
 
-TEST_F(CovelServiceTest, NewCovelRewardsResolveAtOnceWithNothingWaitingAndElseAreNotSupported) {
-    auto none = service.ShowNewCovelRewardsIfNeeded();  // the active covel is a super covel
-    EXPECT_TRUE(none.IsResolved());
+TEST_F(CovelServiceTest, NewCovelRewardsWaitForACovelCompleteClaim) {
+    RecordCollectPopups();
+    EXPECT_TRUE(service.ShowNewCovelRewardsIfNeeded().IsResolved());  // the active covel is a super covel
 
     Rewards::ClaimableRewards other;
     other.source = "welcomePack";
     other.claimToken = "t";
     service.claimableRewardsModel->SetValue({other});
     EXPECT_TRUE(service.ShowNewCovelRewardsIfNeeded().IsResolved());
+    EXPECT_TRUE(collectPopups.empty());
 
-    Rewards::ClaimableRewards waiting;
-    waiting.source = "covelComplete";
-    waiting.claimToken = "t2";
-    service.claimableRewardsModel->SetValue({other, waiting});
+    // Waiting, but nobody gave the service a way to open the collect popup.
+    service.showCollectPopup = nullptr;
+    SetActive("c1");
+    WaitForClaim("covelComplete");
     auto p = service.ShowNewCovelRewardsIfNeeded();
     ASSERT_TRUE(p.IsRejected());
-    EXPECT_TRUE(Engine::IsException<Engine::NotSupportedException>(p.error()));
+    EXPECT_TRUE(Engine::IsException<Engine::InvalidOperationException>(p.error()));
+}
+
+TEST_F(CovelServiceTest, NewCovelRewardsShowThePlainOrTheSuperPopupWithTheCovelsTexts) {
+    InitPacks();
+    ASSERT_TRUE(service.dictionaryConfig->LoadFromJson(R"({"items": [
+        {"id": "CovelNames", "items": [{"key": "b1", "value": "Sunny Bay"}, {"key": "b2", "value": "Gold Reef"}]},
+        {"id": "CovelAndMap", "items": [{"key": "new_covel_header", "value": "New covel!"}]}]})"));
+    RecordCollectPopups();
+    WaitForClaim("covelComplete");
+    using Kind = CovelCollectPopupData::Kind;
+    struct Case {
+        const char* what;
+        std::string active;
+        std::string superBundle;
+        bool withAssets;
+        Kind kind;
+        std::string ribbon, subtitle, graphics;
+    };
+    const Case cases[] = {
+        {"plain covel", "c1", "b2", false, Kind::TapToCollect, "Sunny Bay", "", ""},
+        {"super covel", "c2", "b2", true, Kind::SuperNewCovelRewards, "Gold Reef", "A super covel!",
+         "Covels/NewGraphics"},
+        {"super covel without its assets", "c2", "b4", false, Kind::SuperNewCovelRewards, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        collectPopups.clear();
+        SetActive(c.active);
+        SetSuperBundle(c.superBundle);
+        if (c.active == "c2") {
+            if (c.withAssets) {
+                ServeSuperAssets(c.superBundle, "");
+            } else {
+                ServePack(c.superBundle + "/buildings");
+            }
+        }
+        auto p = service.ShowNewCovelRewardsIfNeeded();
+        Settle();
+        ASSERT_TRUE(p.IsResolved());
+        ASSERT_EQ(collectPopups.size(), 1u);
+        const CovelCollectPopupData& shown = collectPopups[0];
+        EXPECT_EQ(shown.kind, c.kind);
+        EXPECT_EQ(shown.claimableSource, "covelComplete");
+        EXPECT_EQ(shown.title, "New covel!");
+        EXPECT_FALSE(shown.showCollectTargets);
+        EXPECT_TRUE(shown.showConfetti);
+        EXPECT_EQ(shown.ribbonSubtitle, c.ribbon);
+        EXPECT_EQ(shown.subtitle, c.subtitle);
+        EXPECT_EQ(shown.extraGraphics, c.graphics);
+    }
+}
+
+TEST_F(CovelServiceTest, NewCovelRewardsOfASuperCovelWhosePackCannotBeHadAreRejected) {
+    RecordCollectPopups();
+    WaitForClaim("covelComplete");
+    auto p = service.ShowNewCovelRewardsIfNeeded();  // the loader is not initialised
+    Settle();
+    EXPECT_TRUE(p.IsRejected());
+    EXPECT_TRUE(collectPopups.empty());
+}
+
+TEST_F(CovelServiceTest, SuperCovelCompleteRewardsShowOnlyForAFinishedSuperCovel) {
+    InitPacks();
+    ASSERT_TRUE(service.dictionaryConfig->LoadFromJson(R"({"items": [{"id": "CovelAndMap", "items": [
+        {"key": "super_covel", "value": "Super!"}, {"key": "super_covel_complete", "value": "Completed"}]}]})"));
+    std::vector<std::string> order;
+    service.showCollectPopup = [&](const CovelCollectPopupData& data) {
+        order.push_back("popup");
+        collectPopups.push_back(data);
+        return Engine::Promise<>::Resolved();
+    };
+    service.toggleTopBarEvent = std::make_shared<Core::Events::GameEventArg>();
+    service.toggleTopBarEvent->RegisterListener([&](const std::any& shown) {
+        order.push_back(std::any_cast<bool>(shown) ? "top bar shown" : "top bar hidden");
+    });
+
+    // Nothing waits: nothing shows, even for the super covel.
+    EXPECT_TRUE(service.ShowSuperCovelCompleteRewardsIfNeeded(1).IsResolved());
+    WaitForClaim("superCovelComplete");
+    // A covel that is not super: nothing shows although the claim waits.
+    EXPECT_TRUE(service.ShowSuperCovelCompleteRewardsIfNeeded(0).IsResolved());
+    EXPECT_TRUE(order.empty());
+
+    ServeSuperAssets("b2", "");
+    auto p = service.ShowSuperCovelCompleteRewardsIfNeeded(1);
+    Settle();
+    ASSERT_TRUE(p.IsResolved());
+    EXPECT_EQ(order, (std::vector<std::string>{"top bar shown", "popup"}));
+    ASSERT_EQ(collectPopups.size(), 1u);
+    CovelCollectPopupData expected;
+    expected.kind = CovelCollectPopupData::Kind::SuperNewCovelRewards;
+    expected.claimableSource = "superCovelComplete";
+    expected.title = "Super!";
+    expected.ribbonSubtitle = "Completed";
+    expected.subtitle = "All done";
+    expected.extraGraphics = "Covels/DoneGraphics";
+    EXPECT_EQ(collectPopups[0], expected);
+}
+
+TEST_F(CovelServiceTest, AnIdOrPositionNotOnTheMapIsNeverLookedUp) {
+    RecordCollectPopups();
+    WaitForClaim("superCovelComplete");
+    struct Case {
+        const char* what;
+        std::function<bool()> answersEmpty;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {"bundle id at -1", [&] { return service.GetCovelBundleId(-1).empty(); },
+         "GetCovelBundleId: no covel at map position -1"},
+        {"bundle id past the end", [&] { return service.GetCovelBundleId(3).empty(); },
+         "no covel at map position 3"},
+        {"bundle id of an unknown id", [&] { return service.GetCovelBundleId("nope").empty(); },
+         "covel nope is not on the map"},
+        {"super at -1", [&] { return !service.IsSuperCovel(-1); },
+         "IsSuperCovel: no covel at map position -1"},
+        {"title at -1", [&] { return !service.GetCovelTitle(-1).has_value(); },
+         "GetCovelTitle: no covel at map position -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        capture.Clear();
+        EXPECT_TRUE(c.answersEmpty());
+        EXPECT_TRUE(ErrorLogged(c.errorPart));
+    }
+
+    // The player's covel is not on the map: every member built on its position takes its failure path.
+    SetActive("elsewhere");
+    capture.Clear();
+    EXPECT_EQ(service.CurrentCovelBundleId(), "");
+    EXPECT_TRUE(ErrorLogged("CurrentCovelBundleId: no covel at map position -1"));
+    service.CacheCovel(service.ActiveCovelIndex());
+    EXPECT_TRUE(AnyContains(capture.AllRawTexts(), CovelService::kCannotCacheMessage));
+    EXPECT_TRUE(service.SwitchToCurrentCovelBuildings(false).IsResolved());
+    EXPECT_TRUE(service.ShowSuperCovelWelcomePopupIfNeeded().IsResolved());
+    EXPECT_TRUE(service.ShowSuperCovelCompleteRewardsIfNeeded(-1).IsResolved());
+    auto icon = service.GetMapIconAsset("elsewhere");
+    EXPECT_TRUE(icon.IsRejected());
+    Settle();
+    EXPECT_TRUE(fake->requests().empty());
+    EXPECT_TRUE(collectPopups.empty());
+}
+
+TEST_F(CovelServiceTest, SuperCovelAssetsComeFromThatCovelsBuildingsPack) {
+    InitPacks();
+    ServeSuperAssets("b2", "welcome");
+    auto p = service.GetSuperCovelsAssets("b2");
+    Settle();
+    ASSERT_TRUE(p.IsResolved());
+    ASSERT_NE(p.value(), nullptr);
+    EXPECT_EQ(p.value()->welcomeCovelTexture, "welcome");
+    EXPECT_EQ(p.value()->newCovelMessage, "A super covel!");
+    EXPECT_EQ(RequestsFor("b2/buildings"), 1u);
+
+    // Without an id: the current covel's pack, and none current is a failure.
+    auto none = service.GetSuperCovelsAssets("");
+    EXPECT_TRUE(none.IsRejected());
+
+    ServePack("b1/buildings");
+    auto missing = service.GetSuperCovelsAssets("b1");
+    Settle();
+    ASSERT_TRUE(missing.IsResolved());
+    EXPECT_EQ(missing.value(), nullptr);
+}
+
+// The welcome popup goes through a real popup service over a dialog scene.
+class CovelWelcomeTest : public CovelServiceTest {
+protected:
+    CovelWelcomeTest() {
+        unhandledWatch = Engine::PromiseBase::UnhandledRejection().Subscribe(
+            [this](const std::exception_ptr&) { ++unhandled; });
+        RegisterCovelPopupTemplates(service.dictionaryConfig);
+        h.scene();
+        {
+            Engine::SceneManager::BuildScope build;
+            Engine::Canvas* canvas = Engine::UiFactory::CreateCanvas("DialogCanvas", "Default", 100);
+            Engine::GameObject* holderObject =
+                Engine::GameObject::CreateUI("PopupHolder", canvas->transform());
+            auto* holder = holderObject->AddComponent<Core::UI::PopupHolder>();
+            Engine::Image* tint = Engine::UiFactory::CreateImage(
+                "Tint", holderObject->transform(), Engine::Vec2(), Engine::Color(0, 0, 0, 0.6f));
+            tint->gameObject()->SetActive(false);
+            holder->mask = tint->gameObject();
+        }
+        popups = std::make_shared<UI::PopupService>();
+        popups->map = std::make_shared<UI::PopupsTypeToResource>();
+        popups->map->list = {
+            {UI::PopupType::Of<SuperCovelWelcomePopup>().fullName, CovelPopupPaths::SuperCovelWelcomePopup}};
+        service.popupService = popups;
+    }
+    SuperCovelWelcomePopup* Popup() const {
+        return Engine::SceneManager::Instance().FindObjectOfType<SuperCovelWelcomePopup>(false);
+    }
+
+    std::shared_ptr<UI::PopupService> popups;
+    int unhandled = 0;
+    Engine::Subscription unhandledWatch;
+};
+
+TEST_F(CovelWelcomeTest, TheWelcomeOfASuperCovelShowsItsPictureUntilClosed) {
+    InitPacks();
+    ServeSuperAssets("b2", "welcome");
+    auto p = service.ShowSuperCovelWelcomePopupIfNeeded();
+    Settle();
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_TRUE(p.IsPending());
+    Engine::Image* picture = Popup()->graphic.Get();
+    ASSERT_NE(picture->sprite(), nullptr);
+    EXPECT_EQ(picture->sprite()->texture()->width(), 4);
+    EXPECT_TRUE(popups->HasOpenPopups());
+
+    Popup()->CloseButtonClicked();
+    Settle();
+    EXPECT_TRUE(p.IsResolved());
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(unhandled, 0);
+}
+
+TEST_F(CovelWelcomeTest, NoWelcomeShowsWhereThereIsNoneToShow) {
+    InitPacks();
+    struct Case {
+        const char* what;
+        std::string active;
+        std::string superBundle;
+        std::function<void(const std::string&)> serve;
+    };
+    const Case cases[] = {
+        {"not a super covel", "c1", "b2", [](const std::string&) {}},
+        {"no assets config in the pack", "c2", "b2",
+         [&](const std::string& b) { ServePack(b + "/buildings"); }},
+        {"no welcome picture named", "c2", "b4", [&](const std::string& b) { ServeSuperAssets(b, ""); }},
+        {"the named picture is not in the pack", "c2", "b5",
+         [&](const std::string& b) { ServeSuperAssets(b, "welcome", false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetActive(c.active);
+        SetSuperBundle(c.superBundle);
+        c.serve(c.superBundle);
+        auto p = service.ShowSuperCovelWelcomePopupIfNeeded();
+        Settle();
+        EXPECT_TRUE(p.IsResolved());
+        EXPECT_EQ(Popup(), nullptr);
+    }
+    EXPECT_EQ(unhandled, 0);
+}
+
+TEST_F(CovelWelcomeTest, AWelcomeWhoseAssetsFailToLoadIsLoggedAndTheTransitionGoesOn) {
+    // The loader is not initialised: the buildings pack cannot be had.
+    auto p = service.ShowSuperCovelWelcomePopupIfNeeded();
+    Settle();
+    EXPECT_TRUE(p.IsResolved());
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_TRUE(ErrorLogged("The welcome assets of super covel b2 did not load"));
+    EXPECT_EQ(unhandled, 0);
+
+    // Nor does a welcome without a popup service stop anything.
+    InitPacks();
+    ServeSuperAssets("b2", "welcome");
+    service.popupService = nullptr;
+    auto without = service.ShowSuperCovelWelcomePopupIfNeeded();
+    Settle();
+    EXPECT_TRUE(without.IsResolved());
+    EXPECT_TRUE(ErrorLogged("no popup service"));
 }
 
 TEST(CovelServiceAssetTest, LoadFillsMissingReferencesWithTheSharedObjects) {

@@ -13,7 +13,7 @@
 #include "collectibles/interfaces/ICollectiblesService.h"
 #include "core/popups/PromisePopup.h"
 #include "core/popups/QuitDialog.h"
-#include "covel/interfaces/ICovelService.h"
+#include "covel/interfaces/NullCovelService.h"
 #include "engine/async/Promise.h"
 #include "flow/flowmanager/FlowManager.h"
 #include "flow/flowmanager/IFlowTutorial.h"
@@ -131,7 +131,7 @@ protected:
 };
 
 // ---- Services.
-class RecordingCovelService : public Services::ICovelService {
+class RecordingCovelService : public Services::NullCovelService {
 public:
     explicit RecordingCovelService(CallLog log) : log_(std::move(log)) {}
     int ActiveCovelIndex() const override { return 0; }
