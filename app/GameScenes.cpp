@@ -17,6 +17,7 @@
 #include "core/events/GameEventBoolListener.h"
 #include "core/events/UIActionType.h"
 #include "core/popups/PopupHolder.h"
+#include "core/services/ServiceLocator.h"
 #include "core/shake/ScreenShake.h"
 #include "core/shake/ScreenShakeEffect.h"
 #include "core/ui/UIAnimatedItem.h"
@@ -24,7 +25,11 @@
 #include "core/variables/CounterVar.h"
 #include "core/views/LabelString.h"
 #include "core/widgets/KeepAcrossScenes.h"
+#include "core/widgets/SwipeForAction.h"
 #include "core/widgets/SwitchScreenEventData.h"
+#include "core/widgets/UIActionButton.h"
+#include "covel/build/BuildContainer.h"
+#include "covel/build/BuildScreenBuilder.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -305,11 +310,26 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
         }
     };
 
+    // The build screen is made from its template each time the player goes to the covel.
+    Covel::BuildScreenWiring buildWiring;
+    buildWiring.errorEvent = SharedAssets::EventArg(SharedAssets::ErrorEvent);
+    buildWiring.toggleTopBarEvent = SharedAssets::EventArg(SharedAssets::ToggleTopBarEvent);
+    buildWiring.uiActionEvent = SharedAssets::EventArg(SharedAssets::UIActionEvent);
+    buildWiring.userDataUpdated = SharedAssets::Event(SharedAssets::UserDataUpdatedEvent);
+    buildWiring.userModel = SharedAssets::User();
+    buildWiring.pendingActionsCount =
+        SharedAssets::Model<Core::CounterVar>(SharedAssets::PendingActionsCount);
+    buildWiring.apiService = SharedAssets::ApiService();
+    buildWiring.covelService = Services::ServiceLocator::TryGetS<Services::ICovelService>();
+    Covel::RegisterBuildScreenTemplates(buildWiring);
+    auto* buildContainer = screens.scroll.buildContainer->gameObject()->AddComponent<Covel::BuildContainer>();
+    buildContainer->screenTemplate = Covel::BuildScreenPaths::Screen;
+
     if (settings.featureScreens) {
         settings.featureScreens(screens.superScroll.attackContainer, screens.superScroll.lootContainer);
     }
     // The full screens report themselves to analytics as the transitions switch them on and off. (The build
-    // container stays on behind the slot, so it cannot report itself that way.)
+    // container stays on behind the slot, so the build screen made in it reports itself instead.)
     const std::pair<Engine::RectTransform*, const char*> fullScreens[] = {
         {screens.scroll.slotRoot, Analytics::ScreenNames::Slot},
         {screens.superScroll.attackContainer, Analytics::ScreenNames::Attack},
@@ -346,6 +366,39 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
             flowRef->HandleAction(Core::Events::UIActionType::SideMenu);
         }
     });
+
+    // The screens' buttons and swipe areas send their actions on the shared channel; the flow manager
+    // dispatches them (and refuses them while an action is under way).
+    auto* actions = root->AddComponent<ArgBinding>();
+    actions->channel = SharedAssets::EventArg(SharedAssets::UIActionEvent);
+    actions->handler = [flowRef](const std::any& payload) {
+        if (const auto* action = std::any_cast<std::string>(&payload); action && flowRef) {
+            flowRef->HandleAction(*action);
+        }
+    };
+    // The way to the covel: the build button, or pulling the slot screen down (the build screen sits above
+    // it).
+    Button* build = UiFactory::CreateButton("BuildButton", slot.root->transform(), Vec2(112, 112), "",
+                                            Color(0.95f, 0.7f, 0.25f, 1));
+    build->gameObject()->rectTransform()->set_anchoredPosition(Vec2(-200, 250));
+    if (std::shared_ptr<Sprite> art = GFX::IconArt::Load("Art/Icons/Menu/Build")) {
+        build->GetComponent<Image>()->set_sprite(std::move(art));
+        build->GetComponent<Image>()->set_color(Color::White());
+    } else if (Text* caption = build->GetComponentInChildren<Text>()) {
+        caption->set_text("BUILD");
+    }
+    auto* buildAction = build->gameObject()->AddComponent<Core::UI::UIActionButton>();
+    buildAction->uiAction.type = Core::Events::UIActionType::Build;
+    buildAction->gameEvent = actions->channel;
+    Image* swipeArea =
+        UiFactory::CreateImage("SlotSwipeArea", slot.root->transform(), Vec2(), Color(0, 0, 0, 0));
+    UiFactory::Stretch(*swipeArea->rectTransform());
+    // Just above the background, under everything that takes a press.
+    swipeArea->transform()->SetSiblingIndex(1);
+    auto* swipe = swipeArea->gameObject()->AddComponent<Core::UI::SwipeForAction>();
+    swipe->action.type = Core::Events::UIActionType::Build;
+    swipe->actionEvent = actions->channel;
+    swipe->direction = Core::UI::Direction::Down;
 
     Text* name = UiFactory::CreateText("PlayerName", slot.root->transform(), "", 34, Vec2(500, 60));
     name->set_alignment(TextAnchor::MiddleCenter);

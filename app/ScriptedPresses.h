@@ -10,7 +10,8 @@ namespace Tovu::App {
 class TraceWriter;
 
 // For scripted runs (--press): presses buttons by their object names, in order, each as soon as a button of
-// that name is active and can be pressed, and traces {"event": "pressed", "button"} for each.
+// that name is active, interactable and not covered (the topmost graphic at its centre is part of it, as a
+// player's tap would find it), and traces {"event": "pressed", "button"} for each.
 class ScriptedPresses {
 public:
     ScriptedPresses(Engine::Engine& engine, std::vector<std::string> names, TraceWriter* trace);

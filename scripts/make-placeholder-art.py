@@ -852,6 +852,76 @@ def popup_button():
     return cv
 
 
+# The build screen's controls: the upgrade and repair buttons (each with its pressed look: darker and a little
+# lower, with a shorter shadow), the level pips of a build menu, its coin, its done mark and its card.
+def up_arrow(c, top, size):
+    s = size
+    return [(c, top), (c + 0.5 * s, top + 0.5 * s), (c + 0.2 * s, top + 0.5 * s), (c + 0.2 * s, top + s),
+            (c - 0.2 * s, top + s), (c - 0.2 * s, top + 0.5 * s), (c - 0.5 * s, top + 0.5 * s)]
+
+
+def wrench_sdf(c, dy):
+    handle = rotated(lambda x, y: sd_box(x, y, c, c + 6 + dy, 7, 22, 5), c, c + dy, -45)
+    head = lambda x, y: max(sd_circle(x, y, c - 14, c - 14 + dy, 14),  # noqa: E731
+                            -sd_circle(x, y, c - 20, c - 20 + dy, 8))
+    return lambda x, y: min(handle(x, y), head(x, y))
+
+
+def build_control(colour, figure, pressed, size=80):
+    cv = Canvas(size, size)
+    c = size / 2.0
+    dy = 3.0 if pressed else 0.0
+    body = mix(INK, colour, 0.78) if pressed else colour
+    if figure == "up":
+        pts = [(x, y + dy) for x, y in up_arrow(c, c - 20, 40)]
+        mark = Part(lambda x, y: sd_polygon(x, y, pts) - 1.5, (0, 0, size, size), WHITE, INK, 4.0, False, 6)
+    else:
+        mark = Part(wrench_sdf(c, dy), (0, 0, size, size), WHITE, INK, 4.0, False, 6)
+    parts = [Part(lambda x, y: sd_circle(x, y, c, c - 1 + dy, c - 7), (0, 0, size, size), body, INK, 5.0,
+                  not pressed, 8),
+             mark]
+    draw_figure(View(cv), parts, shadow=(0.0, 1.5 if pressed else 4.0))
+    return cv
+
+
+def level_pip(filled, size=24):
+    cv = Canvas(size, size)
+    c = size / 2.0
+    if filled:
+        parts = [Part(lambda x, y: sd_star(x, y, c, c, c - 3, 5, 2.4) - 1, (0, 0, size, size), GOLD, GOLD_LINE,
+                      2.0, True, 3)]
+    else:
+        parts = [Part(lambda x, y: sd_circle(x, y, c, c, c - 4), (0, 0, size, size), mix(INK, PURPLE_DARK, 0.4),
+                      INK, 2.0, False, 3)]
+    draw_figure(View(cv), parts, shadow=(0.0, 1.0))
+    return cv
+
+
+def done_mark(size=72):
+    cv = Canvas(size, size)
+    c = size / 2.0
+    tick = [(c - 18, c - 2), (c - 6, c + 10), (c + 18, c - 14), (c + 22, c - 8), (c - 6, c + 20), (c - 24, c + 4)]
+    parts = [Part(lambda x, y: sd_circle(x, y, c, c - 1, c - 6), (0, 0, size, size), GREEN, INK, 5.0, True, 8),
+             Part(lambda x, y: sd_polygon(x, y, tick) - 1, (0, 0, size, size), WHITE, INK, 3.5, False, 5)]
+    draw_figure(View(cv), parts, shadow=(0.0, 3.0))
+    return cv
+
+
+def menu_card(w=170, h=190):
+    cv = Canvas(w, h)
+    card = lambda x, y: sd_box(x, y, w / 2, h / 2, w / 2 - 3, h / 2 - 3, 16)  # noqa: E731
+    for y in range(h):
+        for x in range(w):
+            d = card(x + 0.5, y + 0.5)
+            cover = clamp01(0.5 - d)
+            if cover <= 0.0:
+                continue
+            c = mix(CREAM_TOP, CREAM_BOTTOM, y / (h - 1.0))
+            edge = clamp01(1.0 - (-d) / 3.0)
+            cv.blend(y * w + x, mix(c, INK, 0.85 * edge), cover)
+    return cv
+
+
 # --------------------------------------------------------------------------------------------------------------
 # PNG, with a deflate encoder of its own: rows filtered with "Sub", then runs of one byte and stretches equal to
 # the row above coded as matches, then dynamic Huffman codes. Plain, fast enough, and the same bytes wherever it
@@ -1377,6 +1447,57 @@ def snd_confetti():
     return finish(buf)
 
 
+# The build screen: the two switches of the build menus, the buy tap, the hammering that loops while a
+# building is under construction, and the two endings of a build.
+def snd_build_menu_open():
+    buf = silence(0.25)
+    add(buf, 0, sweep(420, 900, 0.12, 0.6, lambda t: (1 - t) ** 1.2, ((1, 1.0), (2, 0.2))))
+    add(buf, int(0.06 * RATE), bell(note("E", 6), 0.16, 0.3))
+    return finish(buf)
+
+
+def snd_build_menu_close():
+    buf = silence(0.25)
+    add(buf, 0, sweep(900, 420, 0.12, 0.6, lambda t: (1 - t) ** 1.2, ((1, 1.0), (2, 0.2))))
+    add(buf, int(0.06 * RATE), bell(note("A", 5), 0.16, 0.3))
+    return finish(buf)
+
+
+def snd_buy_button():
+    rng = random.Random(1616)
+    buf = silence(0.45)
+    add(buf, 0, noise_burst(0.015, rng, 0.7, 0.6))
+    for k, f in enumerate((2400.0, 2850.0, 3300.0)):
+        add(buf, int(k * 0.06 * RATE), coin_ping(f, 0.22, 0.45))
+    return finish(buf)
+
+
+def snd_building_loop():
+    # Four hammer knocks a second; the clip is a whole number of knocks so that it loops without a seam.
+    rng = random.Random(1717)
+    buf = silence(1.0)
+    for k in range(4):
+        start = int(k * 0.25 * RATE)
+        add(buf, start, noise_burst(0.05, rng, 0.55, 0.45))
+        add(buf, start, sweep(260, 140, 0.08, 0.5, lambda t: (1 - t) ** 2, ((1, 1.0), (2, 0.35))))
+    return finish(buf, 0.002, 0.002)
+
+
+def snd_building_complete():
+    buf = silence(1.3)
+    for k, (n, o) in enumerate((("C", 6), ("E", 6), ("G", 6), ("C", 7))):
+        add(buf, int(k * 0.12 * RATE), bell(note(n, o), 0.6, 0.4))
+    add(buf, int(0.5 * RATE), bell(note("E", 7), 0.7, 0.3))
+    return finish(buf)
+
+
+def snd_building_upgraded():
+    buf = silence(0.8)
+    add(buf, 0, bell(note("G", 6), 0.45, 0.45))
+    add(buf, int(0.1 * RATE), bell(note("D", 7), 0.5, 0.35))
+    return finish(buf)
+
+
 def wav_bytes(samples):
     pcm = struct.pack("<%dh" % len(samples), *(int(round(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
     buf = io.BytesIO()
@@ -1743,9 +1864,11 @@ def covel_background(theme):
                 shade = mix(fill, mix(fill, WHITE, 0.25), clamp01(1.0 - (y - crest) / 10.0))
                 cv.blend(i, shade, clamp01(-d - 1.0))
     # Paler patches on the ground where buildings stand, in rows that widen towards the viewer.
-    for row, (cy, count, rx) in enumerate(((0.50, 2, 52), (0.66, 3, 44), (0.84, 2, 58))):
-        for k in range(count):
-            cx = w * (k + 0.5) / count + (14 if row == 1 else 0) * (1 if k % 2 else -1)
+    # They sit under the feet of the buildings' slots of the covel view (COVEL_VIEW_SLOTS below): two at the
+    # back, three in front.
+    for cy, xs, rx in ((0.456, (150, 390), 52), (0.717, (90, 270, 450), 40)):
+        for design_x in xs:
+            cx = design_x * w / 540.0
             py, ry = h * cy, rx * 0.34
             for y in range(int(py - ry - 2), int(py + ry + 3)):
                 for x in range(max(0, int(cx - rx - 2)), min(w, int(cx + rx + 3))):
@@ -1821,7 +1944,7 @@ def covel_background_job(covel):
 
 
 def pack_indexes(files):
-    """Each pack folder's index.json, listing its pictures by name (the file name without ".png")."""
+    """Each pack folder's index.json, listing its assets by name (the file name without its extension)."""
     packs = {}
     for path in files:
         if not path.startswith("bundles/") or path.startswith("bundles/avatars/"):
@@ -1832,7 +1955,7 @@ def pack_indexes(files):
         packs.setdefault("%s/reels" % covel, [])  # the reels keep the built-in art for now
     out = {}
     for folder, names in sorted(packs.items()):
-        assets = [{"name": f[:-len(".png")], "file": f} for f in sorted(names)]
+        assets = [{"name": f.rsplit(".", 1)[0], "file": f} for f in sorted(names)]
         out["bundles/%s/index.json" % folder] = (json.dumps({"assets": assets}, indent=1) + "\n").encode()
     return out
 
@@ -1879,6 +2002,10 @@ PICTURES.update({
     "Art/Buttons/Spin": canvas_png(lambda: button(288, 144, GREEN, "SPIN", 8)),
     "Art/Buttons/Bet": canvas_png(lambda: button(192, 112, PURPLE, "BET", 6)),
     "Art/Buttons/Menu": canvas_png(lambda: button(140, 96, CYAN, "MENU", 4)),
+    "Art/Buttons/Slots": canvas_png(lambda: button(180, 96, PURPLE, "SLOTS", 4)),
+    "Art/Buttons/BuildMode": canvas_png(lambda: button(200, 96, AMBER, "BUILD", 4)),
+    "Art/Buttons/NextCovel": canvas_png(lambda: button(300, 88, GREEN, "NEXT", 4)),
+    "Art/Buttons/Brag": canvas_png(lambda: button(200, 72, CYAN, "BRAG", 3)),
     "Art/Icons/Coin": canvas_png(lambda: icon(coin_parts)),
     "Art/Icons/Spin": canvas_png(lambda: icon(spin_parts)),
     "Art/Icons/Shield": canvas_png(lambda: icon(shield_parts)),
@@ -1916,6 +2043,135 @@ PICTURES.update({
 PICTURES.update({"bundles/avatars/" + name: canvas_png(lambda c=colours: avatar(*c))
                  for name, colours in AVATARS.items()})
 
+
+# --------------------------------------------------------------------------------------------------------------
+# The covel view: the dirt a damaged building wears, the scorched ground under it, and each covel's "CovelView"
+# template (in its buildings pack), which places the five buildings on the 540 x 960 build screen.
+
+def covel_dirt_mask(size=128):
+    """Soot and mud splashed over the lower part of a building picture, with a few dark cracks."""
+    cv = Canvas(size, size)
+    rng = random.Random(7103)
+    blots = [(rng.uniform(24, 104), rng.uniform(56, 112), rng.uniform(8, 18)) for _ in range(14)]
+    for y in range(size):
+        for x in range(size):
+            d = min(math.hypot(x + 0.5 - bx, y + 0.5 - by) - r for bx, by, r in blots)
+            cover = clamp01(0.5 - d / 3.0)
+            if cover > 0.0:
+                cv.blend(y * size + x, mix(SOOT, WOOD, 0.35 * clamp01((y - 56) / 56.0)), 0.55 * cover)
+    for _ in range(4):
+        ax, ay = rng.uniform(30, 98), rng.uniform(50, 70)
+        bx, by = ax + rng.uniform(-14, 14), ay + rng.uniform(20, 34)
+        ex, ey = bx - ax, by - ay
+        for y in range(int(min(ay, by)) - 2, int(max(ay, by)) + 3):
+            for x in range(int(min(ax, bx)) - 2, int(max(ax, bx)) + 3):
+                wx, wy = x + 0.5 - ax, y + 0.5 - ay
+                t = clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey))
+                cv.blend(y * size + x, INK, 0.8 * clamp01(1.4 - math.hypot(wx - ex * t, wy - ey * t)))
+    return cv
+
+
+def covel_dirt_underlay(w=160, h=64):
+    """A scorched patch of ground with stones strewn over it, for the foot of a damaged building."""
+    cv = Canvas(w, h)
+    cx, cy, rx, ry = w / 2.0, h / 2.0, w / 2.0 - 4, h / 2.0 - 6
+    for y in range(h):
+        for x in range(w):
+            d = (math.hypot((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry) - 1.0) * ry
+            cover = clamp01(0.5 - d / 2.0)
+            if cover > 0.0:
+                inner = clamp01(-d / ry)
+                cv.blend(y * w + x, mix(WOOD, SOOT, 0.4 + 0.5 * inner), 0.85 * cover)
+    rng = random.Random(7104)
+    stones = [box_part(rng.uniform(20, w - 20), rng.uniform(18, h - 16), s, s * 0.7, STONE_DARK, 1.5, 3.0)
+              for s in (rng.uniform(3.0, 6.0) for _ in range(7))]
+    draw_figure(View(cv), stones, shadow=(0.0, 2.0), line_scale=0.6)
+    return cv
+
+
+PICTURES.update({
+    "Art/Covel/covel_dirt_mask": canvas_png(covel_dirt_mask),
+    "Art/Covel/covel_dirt_underlay": canvas_png(covel_dirt_underlay),
+})
+
+# Where the buildings stand, by their picture's centre in the 540 x 960 design (y downwards): the taller two on
+# the back row, three in front, each foot on one of the background's paler patches; everything clear of the top
+# bar (110 px) and of the bottom controls (150 px). The anchors are offsets from that centre, y upwards: the
+# upgrade button sits below the building's foot, the build menu card (170 x 190) over the building, the cards of
+# a row side by side inside the screen, and the attacker's portrait at its upper right.
+COVEL_VIEW_SLOTS = [
+    ("tower", (150, 390), (0, 60)),
+    ("statue", (390, 390), (0, 60)),
+    ("house", (90, 640), (0, 60)),
+    ("farm", (270, 640), (0, 60)),
+    ("ship", (450, 640), (0, 60)),
+]
+
+
+# The buildings that move, by covel: each of their levels has an "_obj" asset, the level's picture with a
+# skeleton over it.
+ANIMATED_BUILDINGS = {"c1": ["tower"]}
+
+
+def tower_sparkles(level):
+    """An "AnimatedBuildingIcon" of a tower level: four sparkles that twinkle in turn round its top, in canvas
+    units from the picture's centre, y upwards."""
+    hw = 13 + 2 * level
+    top = 64 - (GROUND - (28 + 11 * level))  # the top of the tower's body
+    spots = [(-hw - 9, top + 4), (hw + 9, top - 10), (-hw + 2, top + 26), (hw + 2, top + 20)]
+    bones = [{"name": "root"}]
+    attachments, tracks = [], []
+    period = 1.6
+    for k, (x, y) in enumerate(spots):
+        bone = "sparkle%d" % k
+        bones.append({"name": bone, "parent": "root", "x": x, "y": y, "rotation": 45, "scaleX": 0, "scaleY": 0})
+        attachments.append({"name": bone, "bone": bone, "width": 7, "height": 7, "order": k,
+                            "color": {"r": 1.0, "g": 0.93, "b": 0.55, "a": 1.0}})
+        start = 0.3 * k  # in turn, the last one done well before the clip comes round
+        keys = [(0.0, 0.0), (start, 0.0), (start + 0.2, 1.0), (start + 0.4, 0.0), (period, 0.0)]
+        tracks.append({"bone": bone,
+                       "scale": [{"time": round(t, 3), "x": s, "y": s} for t, s in keys],
+                       "rotation": [{"time": 0, "value": 45}, {"time": period, "value": 135}]})
+    return {"$type": "AnimatedBuildingIcon", "picture": "building_tower_0%d" % level, "clip": "idle",
+            "skeleton": {"bones": bones, "attachments": attachments,
+                         "clips": [{"name": "idle", "duration": period, "bones": tracks}]}}
+
+
+def badge_icon_png():
+    return canvas_png(lambda: icon(hammer_parts, 64))()
+
+
+def covel_view_job(covel):
+    slots = []
+    animated = ANIMATED_BUILDINGS.get(covel, [])
+    for tag, (x, y), (menu_x, menu_y) in COVEL_VIEW_SLOTS:
+        slots.append({"tag": tag, "position": {"x": x, "y": y}, "size": {"x": BUILDING_SIZE, "y": BUILDING_SIZE},
+                      "upgradeButton": {"x": 0, "y": -96}, "buildMenu": {"x": menu_x, "y": menu_y},
+                      "attacker": {"x": 46, "y": 46}, "hasAnimatedIcon": tag in animated})
+    view = {"$type": "CovelViewTemplate", "background": "background", "buildings": slots}
+    files = {"bundles/%s/buildings/CovelView.json" % covel: (json.dumps(view, indent=1) + "\n").encode(),
+             # The icon of the build-available badge, a hammer as on the slot screen's build button.
+             "bundles/%s/buildings/BuildIndicatorIcon.png" % covel: badge_icon_png()}
+    for tag in animated:
+        for level in range(1, LEVELS + 1):
+            icon = tower_sparkles(level)
+            files["bundles/%s/buildings/building_%s_0%d_obj.json" % (covel, tag, level)] = (
+                json.dumps(icon, indent=1) + "\n").encode()
+    return files
+
+# The build screen's build menus and upgrade buttons.
+PICTURES.update({
+    "Art/Covel/Upgrade": canvas_png(lambda: build_control(GREEN, "up", False)),
+    "Art/Covel/UpgradePressed": canvas_png(lambda: build_control(GREEN, "up", True)),
+    "Art/Covel/Fix": canvas_png(lambda: build_control(AMBER, "fix", False)),
+    "Art/Covel/FixPressed": canvas_png(lambda: build_control(AMBER, "fix", True)),
+    "Art/Covel/Pip": canvas_png(lambda: level_pip(True)),
+    "Art/Covel/PipEmpty": canvas_png(lambda: level_pip(False)),
+    "Art/Covel/Coin": canvas_png(lambda: icon(coin_parts, 40)),
+    "Art/Covel/Done": canvas_png(done_mark),
+    "Art/Covel/MenuCard": canvas_png(menu_card),
+})
+
 SOUNDS = {
     "reels_spin_button": snd_spin_button,
     "reels_spinning": snd_spinning,
@@ -1934,6 +2190,12 @@ SOUNDS = {
     "transition_map_to_slots": snd_transition_map_to_slots,
     "reward_layer_cardpack": snd_cardpack,
     "reward_layer_confetti": snd_confetti,
+    "covel_click_on_build_menu_open": snd_build_menu_open,
+    "covel_click_on_build_menu_close": snd_build_menu_close,
+    "covel_click_buy_button_v2": snd_buy_button,
+    "covel_building_animation_ver_2": snd_building_loop,
+    "covel_building_complete": snd_building_complete,
+    "covel_built_building_upgraded": snd_building_upgraded,
 }
 
 
@@ -1944,6 +2206,7 @@ def jobs():
     out += [("sound", sound_id) for sound_id in SOUNDS]
     out += [("building", name) for name, _ in BUILDINGS]
     out += [("background", covel) for covel in COVELS]
+    out += [("covelview", covel) for covel in COVELS]
     out.append(("map", ""))
     return out
 
@@ -1958,6 +2221,8 @@ def run(job):
         return building_jobs(key, dict(BUILDINGS)[key])
     if kind == "background":
         return covel_background_job(key)
+    if kind == "covelview":
+        return covel_view_job(key)
     return covel_map_jobs()
 
 

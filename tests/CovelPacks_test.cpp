@@ -32,6 +32,7 @@ using Assets::CovelAssetsService;
 using Assets::CovelScope;
 
 constexpr int kBuildingSide = 128;
+constexpr int kBadgeIconSide = 64;
 constexpr int kBackgroundWidth = 270;  // half the 540 x 960 build screen, drawn stretched over it
 constexpr int kBackgroundHeight = 480;
 
@@ -109,7 +110,9 @@ TEST_F(CovelPacksTest, TheLocalServerListsEveryCovelPackTheGameAsksFor) {
         for (const auto& [asset, file] : Engine::AssetPack::ParseIndex(*index, 1024)) {
             SCOPED_TRACE(file);
             EXPECT_TRUE(served_.Read(name + "/" + file).has_value());
-            EXPECT_EQ(TestServer::Bundles::ContentType(file), "image/png");
+            // Pictures, and the packs' JSON data assets (a covel's view template, its animated levels).
+            const bool data = file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0;
+            EXPECT_EQ(TestServer::Bundles::ContentType(file), data ? "application/json" : "image/png");
         }
     }
     // The players' pictures outside the packs stay listed as they were.
@@ -144,12 +147,17 @@ TEST_F(CovelPacksTest, EveryBuildingAtEveryLevelLoadsWholeAndDamaged) {
     for (const auto& covel : world_.covels) {
         auto pack = Open(CovelAssetsService::GetFullBundleId(covel.bundleId, CovelScope::Buildings));
         ExpectPicture(*pack, "background", kBackgroundWidth, kBackgroundHeight, true);
-        std::set<std::string> expected{"background"};
+        // The background and the covel view's template, which places the buildings on it.
+        // The build-available badge's icon.
+        ExpectPicture(*pack, "BuildIndicatorIcon", kBadgeIconSide, kBadgeIconSide, false);
+        std::set<std::string> expected{"background", "CovelView", "BuildIndicatorIcon"};
+        std::set<std::string> levels;
         for (const auto& type : world_.buildingTypes) {
             // Progress 0 shows no picture; the build menu shows the next level's, up to the last.
             for (int level = 1; level <= world_.maxProgress; ++level) {
                 ExpectPicture(*pack, BuildingAsset(type, level), kBuildingSide, kBuildingSide, false);
                 expected.insert(BuildingAsset(type, level));
+                levels.insert(BuildingAsset(type, level));
             }
             // A bomb always takes a building down at least one level, so no damaged building is complete.
             for (int level = 1; level < world_.maxProgress; ++level) {
@@ -158,8 +166,17 @@ TEST_F(CovelPacksTest, EveryBuildingAtEveryLevelLoadsWholeAndDamaged) {
                 expected.insert(BuildingAsset(type, level) + "_damaged");
             }
         }
-        const auto names = pack->AssetNames();
-        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
+        // A level that moves has its animated object ("<level>_obj") beside its picture.
+        std::set<std::string> names;
+        for (const std::string& name : pack->AssetNames()) {
+            const bool animated = name.size() > 4 && name.compare(name.size() - 4, 4, "_obj") == 0;
+            if (animated) {
+                EXPECT_TRUE(levels.count(name.substr(0, name.size() - 4))) << name;
+            } else {
+                names.insert(name);
+            }
+        }
+        EXPECT_EQ(names, expected);
     }
     EXPECT_TRUE(h.log.Texts(Engine::LogType::Error).empty());
 }

@@ -7,6 +7,7 @@
 
 #include "core/services/IGameService.h"
 #include "core/services/ServiceName.h"
+#include "covel/interfaces/ICovelViewTemplate.h"
 #include "covel/interfaces/SuperCovelAssets.h"
 #include "engine/async/Promise.h"
 #include "engine/data/Texture2D.h"
@@ -54,6 +55,9 @@ public:
     // The map icon of the covel with that id, from its map pack.
     virtual Engine::Promise<std::shared_ptr<Engine::Texture2D>> GetMapIconAsset(
         const std::string& covelId) = 0;
+    // The "CovelView" template of the buildings pack loaded as current (which the tutorial or a story may
+    // have switched away from the player's own covel); rejected when that pack or the asset cannot be had.
+    virtual Engine::Promise<std::shared_ptr<Covel::ICovelViewTemplate>> GetCurrentCovelView() = 0;
 
     // ---- Caching and switching; failures are logged, never thrown.
     // Caches the packs of the covel at that position.

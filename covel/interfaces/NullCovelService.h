@@ -10,6 +10,7 @@
 
 #include "covel/interfaces/ICovelService.h"
 #include "engine/async/Promise.h"
+#include "engine/base/Exception.h"
 
 namespace Tovu::Services {
 
@@ -32,6 +33,11 @@ public:
     }
     Engine::Promise<std::shared_ptr<Engine::Texture2D>> GetMapIconAsset(const std::string&) override {
         return Engine::Promise<std::shared_ptr<Engine::Texture2D>>::Resolved(nullptr);
+    }
+    // There is no covel to show: the view is refused rather than faked.
+    Engine::Promise<std::shared_ptr<Covel::ICovelViewTemplate>> GetCurrentCovelView() override {
+        return Engine::Promise<std::shared_ptr<Covel::ICovelViewTemplate>>::Rejected(
+            Engine::InvalidOperationException("There is no covel service to give a covel view"));
     }
     void CacheCovel(int) override {}
     void CacheNextCovel() override {}

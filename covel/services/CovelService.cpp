@@ -312,6 +312,19 @@ Promise<std::shared_ptr<Engine::Texture2D>> CovelService::GetMapIconAsset(const 
     return CovelAssetsService::GetMapIconAsset<Engine::Texture2D>(item->bundleId);
 }
 
+Promise<std::shared_ptr<ICovelViewTemplate>> CovelService::GetCurrentCovelView() {
+    // The current pack, not the player's covel: the tutorial and the stories show covels of their own.
+    return CovelAssetsService::GetAsset<Engine::Object>(CovelViewAssetName, Assets::CovelScope::Buildings)
+        .Then([](const std::shared_ptr<Engine::Object>& asset) {
+            auto view = std::dynamic_pointer_cast<ICovelViewTemplate>(asset);
+            if (!view) {
+                throw TovuException(std::string("The current covel's pack has no covel view \"") +
+                                    CovelViewAssetName + "\"");
+            }
+            return view;
+        });
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Popups
 

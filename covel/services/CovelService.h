@@ -44,6 +44,7 @@ public:
     static constexpr const char* Path = "CovelService";
     static constexpr const char* kTypeName = "CovelService";
     static constexpr const char* SuperCovelAssetPath = "SuperCovelAssetsConfig";
+    static constexpr const char* CovelViewAssetName = "CovelView";
     static constexpr const char* kCannotCacheMessage = "Could not cache covel with bundle id: ";
     static constexpr const char* kNotOnMapMessage =
         "The player's current covel is not on the map: there is no covel to switch to";
@@ -99,6 +100,7 @@ public:
     Engine::Promise<std::shared_ptr<SuperCovelAssets>> GetSuperCovelsAssets(
         const std::string& bundleId) override;
     Engine::Promise<std::shared_ptr<Engine::Texture2D>> GetMapIconAsset(const std::string& covelId) override;
+    Engine::Promise<std::shared_ptr<ICovelViewTemplate>> GetCurrentCovelView() override;
 
     // ---- Caching and switching; failures are logged, never thrown.
     void CacheCovel(const std::string& bundleId);

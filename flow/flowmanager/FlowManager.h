@@ -38,7 +38,7 @@
 #include "server/user/UserManager.h"
 #include "services/interfaces/IRateUsService.h"
 #include "slot/controller/SlotController.h"
-#include "slot/haptics/IHapticsService.h"
+#include "slot/interfaces/IHapticsService.h"
 #include "slot/interfaces/IRewardsService.h"
 #include "social/interfaces/BonusLinkService.h"
 #include "social/interfaces/IChallengesService.h"

@@ -491,7 +491,7 @@ TEST_F(FlowManagerTest, EveryActionNameReachesItsOperation) {
     const std::vector<ActionCase> table = {
         {"Spin", "screen:slot"},
         {"Build", "console:Request build"},  // no scroll in this scene: the request is made, the slot stays
-        {"Map", "screen:map"},
+        {"Map", "console:There is no map screen; the map is skipped"},  // nor a map screen in this scene
         {"Store", "StorePopupView"},
         {"Collectibles", "AlbumLobbyPopup"},
         {"Settings", "SettingsPopup"},

@@ -9,7 +9,7 @@
 #include "engine/async/Promise.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "slot/sound/ISoundService.h"
+#include "slot/interfaces/ISoundService.h"
 
 namespace Tovu::Managers {
 

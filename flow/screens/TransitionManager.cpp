@@ -255,6 +255,16 @@ Promise<> TransitionManager::PlayMapToCovelAnimation() {
 }
 
 Promise<Covel::MapResultData> TransitionManager::RequestMap(const Covel::MapData& mapData) {
+    if (!mapContainer) {
+        // A game scene without a map screen: the walk to the next covel resolves as if it had played (the
+        // caller goes on to the slot and the new covel's rewards), and browsing closes at once.
+        TovuLogger::Log("There is no map screen; the map is skipped");
+        Covel::MapResultData skipped;
+        skipped.type = mapData.mode == Covel::MapMode::Transition ? Covel::MapResultType::Transition
+                                                                  : Covel::MapResultType::Close;
+        skipped.covelId = mapData.currentCovelId;
+        return Promise<Covel::MapResultData>::Resolved(skipped);
+    }
     return Guarded<Covel::MapResultData>([this, &mapData] {
         if (ScreenState() == kBuild) {
             buildContainer->Dispose();

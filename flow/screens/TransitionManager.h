@@ -33,7 +33,7 @@
 #include "server/models/UserModel.h"
 #include "server/records/covel/LootActionResponse.h"
 #include "slot/controller/SlotController.h"
-#include "slot/sound/ISoundService.h"
+#include "slot/interfaces/ISoundService.h"
 
 namespace Tovu::Managers {
 

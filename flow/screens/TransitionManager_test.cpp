@@ -908,5 +908,33 @@ INSTANTIATE_TEST_SUITE_P(Phases, TransitionManagerSuperFailureTest,
                                            SuperFailureCase{"ScrollToTheFeature", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A game scene without a map screen: the walk to the next covel resolves as if it had played, so the caller
+// goes on to the slot and the new covel's rewards; browsing closes at once. Neither switches the screen.
+struct NoMapCase {
+    Covel::MapMode mode;
+    Covel::MapResultType result;
+};
+
+class TransitionManagerNoMapTest : public TransitionManagerTest,
+                                   public ::testing::WithParamInterface<NoMapCase> {};
+
+TEST_P(TransitionManagerNoMapTest, TheMapIsSkippedWithTheResultOfItsMode) {
+    GoTo("build");
+    manager->mapContainer = nullptr;
+    std::optional<Covel::MapResultData> result;
+    manager->RequestMap(Covel::MapData{GetParam().mode, "c2"}).Then([&](const Covel::MapResultData& r) {
+        result = r;
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->type, GetParam().result);
+    EXPECT_EQ(result->covelId, "c2");
+    EXPECT_EQ(manager->ScreenState(), "build");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TransitionManagerNoMapTest,
+                         ::testing::Values(NoMapCase{Covel::MapMode::Transition,
+                                                     Covel::MapResultType::Transition},
+                                           NoMapCase{Covel::MapMode::Browse, Covel::MapResultType::Close}));
+
 }  // namespace
 }  // namespace Tovu::Managers

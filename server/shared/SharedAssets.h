@@ -55,6 +55,9 @@ public:
     // hidden (false) or shown (true).
     static constexpr const char* StartSwitchScreenEvent = "Events/StartSwitchScreenEvent";
     static constexpr const char* ToggleTopBarEvent = "Events/ToggleTopBarEvent";
+    // A user-interface action by its name (a UIActionType: "Spin", "Build", "Map"...), raised by the buttons
+    // and swipe areas of the screens and dispatched by the flow manager.
+    static constexpr const char* UIActionEvent = "Events/UIActionEvent";
     // Values.
     static constexpr const char* VersionStatus = "Variables/VersionStatus";
     static constexpr const char* LoadingProgress = "Variables/LoadingProgress";

@@ -14,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "slot/collectpopups/TapToCollectData.h"
 #include "slot/interfaces/IRewardsService.h"
+#include "slot/interfaces/ISoundService.h"
 #include "slot/rewardviews/GenericRewardsView.h"
-#include "slot/sound/ISoundService.h"
 
 namespace Tovu::Rewards {
 

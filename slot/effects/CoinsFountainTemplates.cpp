@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticlesAutoDestroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "slot/effects/ParticleIcons.h"
 #include "slot/gfx/IconArt.h"
-#include "slot/gfx/ParticlesAutoDestroy.h"
 
 namespace Tovu::Slot {
 
@@ -50,7 +50,7 @@ GameObject* Build(Transform* parent, const Fountain& look) {
     coins->shape.radius = look.width;
     auto* icons = coinsObject->AddComponent<ParticleIcons>();
     icons->icon = GFX::IconArt::Load(GFX::IconArt::Coin);
-    root->AddComponent<GFX::ParticlesAutoDestroy>();
+    root->AddComponent<Engine::ParticlesAutoDestroy>();
     return root;
 }
 

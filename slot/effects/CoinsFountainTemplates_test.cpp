@@ -7,11 +7,11 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticlesAutoDestroy.h"
 #include "engine/ui/Image.h"
 #include "slot/effects/ParticleIcons.h"
 #include "slot/gfx/FlyEffectTestSupport.h"
 #include "slot/gfx/IconArt.h"
-#include "slot/gfx/ParticlesAutoDestroy.h"
 
 namespace Tovu::Slot {
 namespace {
@@ -43,7 +43,7 @@ TEST_F(CoinsFountainTemplatesTest, ThreeSizesOfFountainThatRemoveThemselvesWhenT
          {CoinsFountainPaths::Big, CoinsFountainPaths::Medium, CoinsFountainPaths::Small}) {
         Ref<Engine::GameObject> fountain(Make(path));
         ASSERT_TRUE(fountain.IsAlive()) << path;
-        EXPECT_NE(fountain->GetComponent<GFX::ParticlesAutoDestroy>(), nullptr) << path;
+        EXPECT_NE(fountain->GetComponent<Engine::ParticlesAutoDestroy>(), nullptr) << path;
         auto* coins = fountain->GetComponentInChildren<Engine::ParticleSystem>();
         ASSERT_NE(coins, nullptr) << path;
         coinsBySize.push_back(MostCoins(coins, 0.5));

@@ -6,7 +6,7 @@
 #include "engine/base/Object.h"
 #include "engine/data/AssetTypeRegistry.h"
 #include "engine/device/Haptics.h"
-#include "slot/haptics/IHapticsService.h"
+#include "slot/interfaces/IHapticsService.h"
 
 namespace Tovu::Haptics {
 

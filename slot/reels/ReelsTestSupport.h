@@ -25,9 +25,9 @@
 #include "engine/ui/UiFactory.h"
 #include "slot/anticipation/ReelsAnticipationConfig.h"
 #include "slot/anticipation/SlotAnticipationData.h"
+#include "slot/interfaces/ISoundService.h"
 #include "slot/reels/SlotView.h"
 #include "slot/reels/SlotViewBuilder.h"
-#include "slot/sound/ISoundService.h"
 
 namespace Tovu::Slot::Testing {
 

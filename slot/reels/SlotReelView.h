@@ -13,8 +13,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RawImage.h"
 #include "slot/anticipation/ReelAnticipationData.h"
+#include "slot/interfaces/ISoundService.h"
 #include "slot/reels/ReelsSymbolOrder.h"
-#include "slot/sound/ISoundService.h"
 
 namespace Tovu::Slot {
 

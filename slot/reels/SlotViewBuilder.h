@@ -5,8 +5,8 @@
 #include "core/variables/BoolVar.h"
 #include "engine/scene/Transform.h"
 #include "server/dictionary/DictionaryConfig.h"
+#include "slot/interfaces/ISoundService.h"
 #include "slot/reels/SlotView.h"
-#include "slot/sound/ISoundService.h"
 
 namespace Tovu::Slot {
 

@@ -22,9 +22,9 @@
 #include "server/records/collectibles/PackData.h"
 #include "server/timers/IProgressIndicatorService.h"
 #include "slot/interfaces/IRewardsService.h"
+#include "slot/interfaces/ISoundService.h"
 #include "slot/rewards/RewardsTopBar.h"
 #include "slot/rewards/RewardsTypeToTemplateMap.h"
-#include "slot/sound/ISoundService.h"
 
 namespace Tovu::UI {
 class DynamicPacksView;

@@ -11,7 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "server/dictionary/DictionaryConfig.h"
-#include "slot/sound/ISoundService.h"
+#include "slot/interfaces/ISoundService.h"
 
 namespace Tovu::Services::API {
 class ApiService;

@@ -1,7 +1,7 @@
 #include "slot/sound/AudioExtensions.h"
 
 #include "core/services/ServiceLocator.h"
-#include "slot/sound/ISoundService.h"
+#include "slot/interfaces/ISoundService.h"
 
 namespace Tovu::Audio {
 

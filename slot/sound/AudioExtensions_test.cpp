@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/Json.h"
 #include "engine/ui/PointerEventData.h"
-#include "slot/sound/ISoundService.h"
+#include "slot/interfaces/ISoundService.h"
 #include "slot/sound/PlayMusicOnEnterAnimationState.h"
 #include "slot/sound/PlaySoundFromAnimationEvent.h"
 #include "slot/sound/PlaySoundOnClick.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "slot/sound/ISoundService.h"
+#include "slot/interfaces/ISoundService.h"
 
 namespace Tovu::Audio::Testing {
 

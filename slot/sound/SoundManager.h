@@ -7,7 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Ref.h"
 #include "engine/data/AssetTypeRegistry.h"
-#include "slot/sound/ISoundService.h"
+#include "slot/interfaces/ISoundService.h"
 #include "slot/sound/MusicPlayer.h"
 #include "slot/sound/SfxPlayer.h"
 #include "slot/sound/SoundData.h"

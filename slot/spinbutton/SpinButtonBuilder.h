@@ -7,7 +7,7 @@
 #include "core/variables/BoolVar.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Transform.h"
-#include "slot/sound/ISoundService.h"
+#include "slot/interfaces/ISoundService.h"
 #include "slot/spinbutton/SpinButtonController.h"
 
 namespace Tovu::Slot {

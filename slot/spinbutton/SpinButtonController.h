@@ -10,7 +10,7 @@
 #include "engine/base/Subscriptions.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
-#include "slot/sound/ISoundService.h"
+#include "slot/interfaces/ISoundService.h"
 
 namespace Tovu::Slot {
 

@@ -1,13 +1,13 @@
-#include "slot/gfx/ParticlesAutoDestroy.h"
+#include "engine/fx/ParticlesAutoDestroy.h"
 
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 
-namespace Tovu::GFX {
+namespace Tovu::Engine {
 
 void ParticlesAutoDestroy::Awake() {
     particles.clear();
-    for (Engine::ParticleSystem* system : GetComponentsInChildren<Engine::ParticleSystem>(true)) {
+    for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>(true)) {
         particles.emplace_back(system);
     }
 }
@@ -36,8 +36,8 @@ void ParticlesAutoDestroy::OnDisable() {
 
 void ParticlesAutoDestroy::DestroyObject() {
     if (!gameObject()->IsBeingDestroyed()) {
-        Engine::Destroy(gameObject());
+        Destroy(gameObject());
     }
 }
 
-}  // namespace Tovu::GFX
+}  // namespace Tovu::Engine

@@ -1,4 +1,4 @@
-#include "slot/gfx/ParticlesController.h"
+#include "engine/fx/ParticlesController.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/testing/EngineHarness.h"
 
-namespace Tovu::GFX {
+namespace Tovu::Engine {
 namespace {
 
 TEST(ParticlesControllerTest, StopLoopLetsEverySystemBelowEndAfterItsCycle) {
-    Engine::EngineHarness h;
-    Engine::GameObject* root = Engine::GameObject::Create("Effect", h.scene());
-    auto* own = root->AddComponent<Engine::ParticleSystem>();
-    Engine::GameObject* hidden = Engine::GameObject::Create("Hidden", root->transform());
-    auto* inner = hidden->AddComponent<Engine::ParticleSystem>();
+    EngineHarness h;
+    GameObject* root = GameObject::Create("Effect", h.scene());
+    auto* own = root->AddComponent<ParticleSystem>();
+    GameObject* hidden = GameObject::Create("Hidden", root->transform());
+    auto* inner = hidden->AddComponent<ParticleSystem>();
     hidden->SetActive(false);
     own->main.duration = 0.5f;
     own->main.startLifetime = 0.2f;
@@ -29,4 +29,4 @@ TEST(ParticlesControllerTest, StopLoopLetsEverySystemBelowEndAfterItsCycle) {
 }
 
 }  // namespace
-}  // namespace Tovu::GFX
+}  // namespace Tovu::Engine

@@ -7,15 +7,15 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Behaviour.h"
 
-namespace Tovu::GFX {
+namespace Tovu::Engine {
 
 // Removes an effect once its particles are done: when it wakes it collects the particle systems of its
 // object and its children (inactive ones too); on the first frame none of them is alive (or there are none)
 // it destroys its object and raises Destroyed. Disabling it destroys its object too (without the event).
-class ParticlesAutoDestroy : public Engine::Behaviour {
+class ParticlesAutoDestroy : public Behaviour {
 public:
-    Engine::Event<> Destroyed;
-    std::vector<Engine::Ref<Engine::ParticleSystem>> particles;
+    Event<> Destroyed;
+    std::vector<Ref<ParticleSystem>> particles;
 
 protected:
     void Awake() override;
@@ -29,4 +29,4 @@ private:
     bool done_ = false;
 };
 
-}  // namespace Tovu::GFX
+}  // namespace Tovu::Engine

@@ -1,4 +1,4 @@
-#include "slot/gfx/ParticlesAutoDestroy.h"
+#include "engine/fx/ParticlesAutoDestroy.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +7,17 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/EngineHarness.h"
 
-namespace Tovu::GFX {
+namespace Tovu::Engine {
 namespace {
-
-using Engine::GameObject;
-using Engine::Ref;
 
 class ParticlesAutoDestroyTest : public ::testing::Test {
 protected:
     // An effect whose child system throws a burst of particles that live `lifetime` seconds.
     ParticlesAutoDestroy* Make(bool withParticles, float lifetime = 0.3f) {
-        Engine::SceneManager::BuildScope build;
+        SceneManager::BuildScope build;
         GameObject* root = GameObject::Create("Effect", h.scene());
         if (withParticles) {
-            auto* system =
-                GameObject::Create("Burst", root->transform())->AddComponent<Engine::ParticleSystem>();
+            auto* system = GameObject::Create("Burst", root->transform())->AddComponent<ParticleSystem>();
             system->main.loop = false;
             system->main.duration = 0.1f;
             system->main.startLifetime = lifetime;
@@ -33,7 +29,7 @@ protected:
         return destroyer;
     }
 
-    Engine::EngineHarness h;
+    EngineHarness h;
     int raised = 0;
 };
 
@@ -64,4 +60,4 @@ TEST_F(ParticlesAutoDestroyTest, DisablingItDestroysTheEffectWithoutTheEvent) {
 }
 
 }  // namespace
-}  // namespace Tovu::GFX
+}  // namespace Tovu::Engine
