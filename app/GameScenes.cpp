@@ -387,6 +387,10 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     } else if (Text* caption = build->GetComponentInChildren<Text>()) {
         caption->set_text("BUILD");
     }
+    // Under it, how far the covel is built (refreshed each time the slot screen shows).
+    Engine::GameObject* covelProgress = Covel::BuildCovelProgressBar(
+        slot.root->transform(), SharedAssets::User()->covelConfig, Vec2(112, 16));
+    covelProgress->rectTransform()->set_anchoredPosition(Vec2(-200, 180));
     auto* buildAction = build->gameObject()->AddComponent<Core::UI::UIActionButton>();
     buildAction->uiAction.type = Core::Events::UIActionType::Build;
     buildAction->gameEvent = actions->channel;

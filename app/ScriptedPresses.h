@@ -1,17 +1,20 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/base/Math.h"
 
 namespace Tovu::App {
 
 class TraceWriter;
 
 // For scripted runs (--press): presses buttons by their object names, in order, each as soon as a button of
-// that name is active, interactable and not covered (the topmost graphic at its centre is part of it, as a
-// player's tap would find it), and traces {"event": "pressed", "button"} for each.
+// that name is active, interactable, on the screen and not covered (the topmost graphic at its centre is part
+// of it, as a player's tap would find it), and has held still for a frame; traces {"event": "pressed",
+// "button"} for each.
 class ScriptedPresses {
 public:
     ScriptedPresses(Engine::Engine& engine, std::vector<std::string> names, TraceWriter* trace);
@@ -30,6 +33,8 @@ private:
     std::vector<std::string> names_;
     TraceWriter* trace_;
     std::size_t next_ = 0;
+    // Where the button to press next was in the last frame, while it could be reached.
+    std::optional<Engine::Vec2> lastTapPoint_;
     Engine::Engine::HandlerId handler_ = 0;
 };
 

@@ -422,6 +422,22 @@ def coin_parts():
     ]
 
 
+def bear_parts():
+    """The covel-complete view's mascot: a bear's head, cheering the finished covel."""
+    brown, muzzle = WOOD, LABEL_BOTTOM
+    return [
+        Part(lambda x, y: sd_circle(x, y, 70, 62, 30), (36, 28, 104, 96), brown),
+        Part(lambda x, y: sd_circle(x, y, 186, 62, 30), (152, 28, 220, 96), brown),
+        Part(lambda x, y: sd_circle(x, y, 70, 62, 14), (52, 44, 88, 80), muzzle, INK, 3.0, False),
+        Part(lambda x, y: sd_circle(x, y, 186, 62, 14), (168, 44, 204, 80), muzzle, INK, 3.0, False),
+        Part(lambda x, y: sd_circle(x, y, 128, 128, 82), (42, 42, 214, 214), brown),
+        Part(lambda x, y: sd_box(x, y, 128, 160, 42, 32, 30), (82, 124, 174, 196), muzzle, INK, 4.0, True, 6),
+        Part(lambda x, y: sd_circle(x, y, 96, 114, 9), (84, 102, 108, 126), INK, INK, 1.0, False),
+        Part(lambda x, y: sd_circle(x, y, 160, 114, 9), (148, 102, 172, 126), INK, INK, 1.0, False),
+        Part(lambda x, y: sd_box(x, y, 128, 146, 13, 8, 7), (112, 134, 144, 158), INK, INK, 1.0, False),
+    ]
+
+
 def ingot_parts():
     parts = []
     for cx, cy in ((84, 150), (172, 150), (128, 96)):
@@ -2007,6 +2023,7 @@ PICTURES.update({
     "Art/Buttons/NextCovel": canvas_png(lambda: button(300, 88, GREEN, "NEXT", 4)),
     "Art/Buttons/Brag": canvas_png(lambda: button(200, 72, CYAN, "BRAG", 3)),
     "Art/Icons/Coin": canvas_png(lambda: icon(coin_parts)),
+    "Art/Covel/CovelCompleteMascot": canvas_png(lambda: icon(bear_parts, 160)),
     "Art/Icons/Spin": canvas_png(lambda: icon(spin_parts)),
     "Art/Icons/Shield": canvas_png(lambda: icon(shield_parts)),
     "Art/Icons/Attack": canvas_png(lambda: icon(hammer_parts)),

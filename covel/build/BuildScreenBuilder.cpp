@@ -62,6 +62,7 @@ const Color kNextButton(0.33f, 0.62f, 0.36f, 1);
 const Color kBragButton(0.25f, 0.4f, 0.75f, 1);
 const Color kRibbon(0.75f, 0.2f, 0.45f, 1);
 const Color kBear(0.55f, 0.36f, 0.2f, 1);
+const char* const kMascotArt = "Art/Covel/CovelCompleteMascot";
 
 constexpr const char* kBadgeController = R"({
   "parameters": [{"name": "highlight", "type": "Trigger"}],
@@ -159,19 +160,6 @@ Text* MakeBadge(Transform* button, const BuildScreenWiring& wiring) {
 }
 
 // The bar of the covel's progress under the top bar.
-void MakeProgressBar(Transform* root, const BuildScreenWiring& wiring) {
-    Image* back = UiFactory::CreateImage("CovelProgress", root, Vec2(300, 22), kBarBack);
-    back->set_raycastTarget(false);
-    back->rectTransform()->set_anchoredPosition(Vec2(0, 360));
-    Image* fill = UiFactory::CreateImage("Fill", back->transform(), Vec2(292, 14), kBarFill);
-    fill->set_raycastTarget(false);
-    fill->set_type(Image::Type::Filled);
-    fill->set_fillMethod(Image::FillMethod::Horizontal);
-    fill->set_fillAmount(0);
-    auto* progress = back->gameObject()->AddComponent<CovelProgressView>();
-    progress->progressImage = Engine::Ref<Image>(fill);
-    progress->covelConfig = wiring.userModel ? wiring.userModel->covelConfig : nullptr;
-}
 
 GameObject* BuildScreen(Transform* parent, const BuildScreenWiring& wiring) {
     Engine::SceneManager::BuildScope build;
@@ -189,7 +177,6 @@ GameObject* BuildScreen(Transform* parent, const BuildScreenWiring& wiring) {
     GameObject* menus = Filling("BuildMenusLayout", root->transform());
     auto* menuLayout = menus->AddComponent<BuildMenusLayout>();
     menuLayout->buildMenuTemplate = BuildMenuPaths::BuildMenu;
-    MakeProgressBar(root->transform(), wiring);
 
     Engine::Button* back = Button(BuildScreenNames::BackToSlotsButton, root->transform(), "SLOTS",
                                   Vec2(180, 96), Vec2(-160, -400), kBackButton, kSlotsButtonArt);
@@ -266,7 +253,9 @@ GameObject* CovelCompleteView(Transform* parent, const BuildScreenWiring& wiring
     earningText->position = Core::TextSprite::Position::None;
     earningText->textFormat = "{0} gold every hour";
 
-    Image* bear = UiFactory::CreateImage("Bear", p, Vec2(120, 120), kBear);
+    std::shared_ptr<Engine::Sprite> mascot = PackSprites::LoadBuiltIn(kMascotArt);
+    Image* bear =
+        UiFactory::CreateImage("Bear", p, Vec2(140, 140), mascot ? Color::White() : kBear, std::move(mascot));
     bear->set_raycastTarget(false);
     bear->rectTransform()->set_anchoredPosition(Vec2(0, -20));
     auto* bearAnimator = bear->gameObject()->AddComponent<Engine::Animator>();
@@ -312,6 +301,21 @@ void RegisterBuildScreenTemplates(const BuildScreenWiring& wiring, Engine::Templ
     registry.Register(BuildScreenPaths::CovelCompleteView,
                       [wiring](Transform* parent) { return CovelCompleteView(parent, wiring); });
     registry.Register(BuildScreenPaths::CovelRibbon, [](Transform* parent) { return CovelRibbon(parent); });
+}
+
+GameObject* BuildCovelProgressBar(Transform* parent, std::shared_ptr<User::CovelConfig> covel, Vec2 size) {
+    Engine::SceneManager::BuildScope build;
+    Image* back = UiFactory::CreateImage("CovelProgress", parent, size, kBarBack);
+    back->set_raycastTarget(false);
+    Image* fill = UiFactory::CreateImage("Fill", back->transform(), Vec2(size.x - 8, size.y - 8), kBarFill);
+    fill->set_raycastTarget(false);
+    fill->set_type(Image::Type::Filled);
+    fill->set_fillMethod(Image::FillMethod::Horizontal);
+    fill->set_fillAmount(0);
+    auto* progress = back->gameObject()->AddComponent<CovelProgressView>();
+    progress->progressImage = Engine::Ref<Image>(fill);
+    progress->covelConfig = std::move(covel);
+    return back->gameObject();
 }
 
 }  // namespace Tovu::Covel

@@ -6,14 +6,20 @@
 #include "core/events/GameEventArg.h"
 #include "core/variables/CounterVar.h"
 #include "covel/interfaces/ICovelService.h"
+#include "engine/base/Math.h"
 #include "engine/data/TemplateRegistry.h"
 
+namespace Tovu::Engine {
+class GameObject;
+class Transform;
+}  // namespace Tovu::Engine
 namespace Tovu::Services::API {
 class ApiService;
 }
 namespace Tovu::User {
+class CovelConfig;
 class UserModel;
-}
+}  // namespace Tovu::User
 
 namespace Tovu::Covel {
 
@@ -55,9 +61,15 @@ struct BuildScreenWiring {
 // super covel's ribbon ("covelRibbon"), together with the templates and asset kinds of the covel view and
 // the build controls they are made of. The screen fills its parent (laid out for 540 x 960): the covel view
 // in the buildings layout, the attackers' portraits, the upgrade buttons and build menus over the buildings,
-// the covel's progress bar, "BackToSlotsButton" (bottom left) and "BuildModeButton" (bottom right) with its
+// "BackToSlotsButton" (bottom left) and "BuildModeButton" (bottom right) with its
 // "AvailableUpgradesBadge"; it reports itself to analytics as the screen "build".
 void RegisterBuildScreenTemplates(const BuildScreenWiring& wiring,
                                   Engine::TemplateRegistry& registry = Engine::TemplateRegistry::Shared());
+
+// The current covel's progress bar ("CovelProgress", a CovelProgressView over a horizontal fill) under
+// `parent`: it shows how far the covel is built each time it is shown, so it belongs on a screen the player
+// comes back to, such as the slot screen.
+Engine::GameObject* BuildCovelProgressBar(Engine::Transform* parent, std::shared_ptr<User::CovelConfig> covel,
+                                          Engine::Vec2 size);
 
 }  // namespace Tovu::Covel
