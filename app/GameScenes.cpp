@@ -30,6 +30,7 @@
 #include "core/widgets/UIActionButton.h"
 #include "covel/build/BuildContainer.h"
 #include "covel/build/BuildScreenBuilder.h"
+#include "covel/pets/PetsViewBuilder.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -252,6 +253,14 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     wiring.texts = SharedAssets::Texts();
     wiring.nextLootModel = SharedAssets::Model<User::NextLootModel>(Services::GameModels::NextLootModel);
     const Slot::SlotScreen slot = Slot::BuildSlotScreen(screens.scroll.slotRoot, wiring);
+    // The three pet meters beside the reels, which the slot controller charges after attack, loot and shield
+    // results.
+    Covel::PetsWiring pets;
+    pets.attacker = wiring.userModel->attackerProgressModel;
+    pets.looter = wiring.userModel->looterProgressModel;
+    pets.defender = wiring.userModel->defenderProgressModel;
+    pets.betMultiplier = wiring.betMultiplier;
+    slot.controller->petsView = Ref<Behaviour>(Covel::BuildPetsView(slot.root->transform(), pets));
     auto* slotContainer = screens.scroll.slotRoot->gameObject()->AddComponent<Slot::SlotContainer>();
     slotContainer->slotController = Ref<Behaviour>(slot.controller);
     if (settings.trace != nullptr) {

@@ -2189,6 +2189,55 @@ PICTURES.update({
     "Art/Covel/MenuCard": canvas_png(menu_card),
 })
 
+
+# The slot screen's pet meters: each pet on a disc of its colour, the bar's frame and its light fill (the game
+# tints the fill per pet), the excess bubble and the super-mode glow.
+def pet_portrait(colour, figure, size=64):
+    cv = Canvas(size, size)
+    c = size / 2.0
+    draw_figure(View(cv), [Part(lambda x, y: sd_circle(x, y, c, c - 1, c - 5), (0, 0, size, size), colour, INK,
+                                4.0, True, 6)], shadow=(0.0, 2.0))
+    pet = icon(figure, size - 16)
+    for y in range(pet.h):
+        for x in range(pet.w):
+            r, g, b, a = pet.px[y * pet.w + x]
+            if a > 0.0:
+                cv.blend((y + 6) * size + x + 8, (r / a * 255.0, g / a * 255.0, b / a * 255.0), a)
+    return cv
+
+
+def pet_bar_box(w, h, top, bottom, line):
+    cv = Canvas(w, h)
+    box = lambda x, y: sd_box(x, y, w / 2, h / 2, w / 2 - 1.5, h / 2 - 1.5, h / 2 - 2)  # noqa: E731
+    for y in range(h):
+        for x in range(w):
+            d = box(x + 0.5, y + 0.5)
+            cover = clamp01(0.5 - d)
+            if cover > 0.0:
+                edge = clamp01(1.0 - (-d) / 2.0) if line else 0.0
+                cv.blend(y * w + x, mix(mix(top, bottom, y / (h - 1.0)), INK, 0.9 * edge), cover)
+    return cv
+
+
+def pet_glow(size=72):
+    cv = Canvas(size, size)
+    c = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            cv.blend(y * size + x, GOLD_LIGHT, 0.8 * clamp01(1.0 - math.hypot(x + 0.5 - c, y + 0.5 - c) / c) ** 2)
+    return cv
+
+
+PICTURES.update({
+    "Art/Pets/Attacker": canvas_png(lambda: pet_portrait(RED, hammer_parts)),
+    "Art/Pets/Looter": canvas_png(lambda: pet_portrait(GOLD, bag_parts)),
+    "Art/Pets/Defender": canvas_png(lambda: pet_portrait(CYAN, shield_parts)),
+    "Art/Pets/BarFrame": canvas_png(lambda: pet_bar_box(104, 24, NIGHT_TOP, NIGHT_BOTTOM, True)),
+    "Art/Pets/BarFill": canvas_png(lambda: pet_bar_box(98, 18, WHITE, CREAM_BOTTOM, False)),
+    "Art/Pets/Bubble": canvas_png(lambda: pet_bar_box(44, 24, PINK_LIGHT, PINK, True)),
+    "Art/Pets/Glow": canvas_png(pet_glow),
+})
+
 SOUNDS = {
     "reels_spin_button": snd_spin_button,
     "reels_spinning": snd_spinning,
