@@ -1514,6 +1514,22 @@ def snd_building_upgraded():
     return finish(buf)
 
 
+# The pets: a rising shimmer when a meter goes super, and a falling one when its time runs out.
+def snd_super_mode_activated():
+    buf = silence(1.0)
+    add(buf, 0, sweep(400, 1400, 0.6, 0.5, lambda t: math.sin(math.pi * t) ** 0.8, ((1, 1.0), (2, 0.3))))
+    for k, (n, o) in enumerate((("E", 6), ("G#", 6), ("B", 6))):
+        add(buf, int((0.35 + k * 0.1) * RATE), bell(note(n, o), 0.4, 0.35))
+    return finish(buf)
+
+
+def snd_super_mode_finished():
+    buf = silence(0.8)
+    add(buf, 0, sweep(1100, 350, 0.55, 0.45, lambda t: math.sin(math.pi * t) ** 0.8, ((1, 1.0), (2, 0.25))))
+    add(buf, int(0.45 * RATE), bell(note("C", 5), 0.3, 0.3))
+    return finish(buf)
+
+
 def wav_bytes(samples):
     pcm = struct.pack("<%dh" % len(samples), *(int(round(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
     buf = io.BytesIO()
@@ -2262,6 +2278,8 @@ SOUNDS = {
     "covel_building_animation_ver_2": snd_building_loop,
     "covel_building_complete": snd_building_complete,
     "covel_built_building_upgraded": snd_building_upgraded,
+    "pets_super_mode_activated": snd_super_mode_activated,
+    "pets_super_mode_finished": snd_super_mode_finished,
 }
 
 
