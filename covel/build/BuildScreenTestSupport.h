@@ -35,28 +35,14 @@
 #include "engine/ui/UiFactory.h"
 #include "server/api/ApiTestSupport.h"
 #include "server/state/StateTestSupport.h"
-#include "slot/interfaces/ISoundService.h"
 #include "slot/interfaces/NullRewardsService.h"
+#include "slot/interfaces/RecordingSoundService.h"
 #include "social/interfaces/IBragService.h"
 #include "store/interfaces/NullSalesService.h"
 
 namespace Tovu::Covel::Testing {
 
-class RecordingSoundService final : public Audio::ISoundService {
-public:
-    std::vector<std::string> played;
-    Engine::AudioSource* Play(const std::string& id, float, float, bool, float) override {
-        played.push_back(id);
-        return nullptr;
-    }
-    Engine::AudioSource* Play(const std::shared_ptr<Engine::AudioClip>&, float, float, bool, float) override {
-        return nullptr;
-    }
-    Engine::AudioSource* PlayMusic(const std::string&, float) override { return nullptr; }
-    Engine::AudioSource* PlayDefaultMusic(float) override { return nullptr; }
-    void Stop(const std::string&, float) override {}
-    void Stop(const std::shared_ptr<Engine::AudioClip>&, float) override {}
-};
+using RecordingSoundService = Audio::Testing::RecordingSoundService;
 
 class RecordingSalesService final : public Services::NullSalesService {
 public:

@@ -16,29 +16,13 @@
 #include "engine/ui/UiFactory.h"
 #include "server/models/PetProgressModel.h"
 #include "server/timers/CountdownTimerService.h"
-#include "slot/interfaces/ISoundService.h"
+#include "slot/interfaces/RecordingSoundService.h"
 
 namespace Tovu::Covel::Testing {
 
 using namespace std::chrono_literals;
 
-// Sounds by id, as played.
-class RecordingSounds final : public Audio::ISoundService {
-public:
-    std::vector<std::string> played;
-
-    Engine::AudioSource* Play(const std::string& soundId, float, float, bool, float) override {
-        played.push_back(soundId);
-        return nullptr;
-    }
-    Engine::AudioSource* Play(const std::shared_ptr<Engine::AudioClip>&, float, float, bool, float) override {
-        return nullptr;
-    }
-    Engine::AudioSource* PlayMusic(const std::string&, float) override { return nullptr; }
-    Engine::AudioSource* PlayDefaultMusic(float) override { return nullptr; }
-    void Stop(const std::string&, float) override {}
-    void Stop(const std::shared_ptr<Engine::AudioClip>&, float) override {}
-};
+using RecordingSounds = Audio::Testing::RecordingSoundService;
 
 // A meter's progress; a super end date `superIn` from now (negative: passed; zero: none).
 inline Data::PetProgressData Progress(int current, int max, std::chrono::seconds superIn = 0s, int excess = 0,

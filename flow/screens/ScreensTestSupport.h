@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "flow/screens/CanvasRootBuilder.h"
-#include "slot/sound/RecordingSoundService.h"
+#include "slot/interfaces/RecordingSoundService.h"
 
 namespace Tovu::Managers::Testing {
 

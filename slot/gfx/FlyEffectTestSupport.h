@@ -24,7 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "slot/interfaces/NullRewardsService.h"
-#include "slot/sound/RecordingSoundService.h"
+#include "slot/interfaces/RecordingSoundService.h"
 
 namespace Tovu::GFX::Testing {
 

@@ -22,8 +22,8 @@
 #include "server/records/collectibles/TokenRewardItem.h"
 #include "server/shared/SharedAssets.h"
 #include "server/state/StateTestSupport.h"
+#include "slot/interfaces/RecordingSoundService.h"
 #include "slot/rewards/BurstParticleTemplates.h"
-#include "slot/sound/RecordingSoundService.h"
 #include "slot/sound/SoundIds.h"
 
 namespace Tovu::Rewards {
