@@ -57,6 +57,9 @@ Player& LoadOrCreate(GameRequest& req, bool& isNew) {
 json LoginReply(GameRequest& req, Player& player, bool isNew) {
     World& world = req.world;
     player.sessions += 1;
+    // A new session starts without an unfinished attack or loot: the game that opened it is gone (quit or
+    // killed on that screen) and a new one has no way back to it, so it would refuse every spin for ever.
+    player.pending = PendingAction{};
     EnsureTargets(world, player);
     json reply;
     reply["userData"] = Wire::UserData(world, player);

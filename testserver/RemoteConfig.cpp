@@ -37,7 +37,8 @@ json RemoteConfig::Document(const World& world) {
                                        {"idleMinSpin", 10},
                                        {"incomeNotificationEnabled", true},
                                        {"spinsRefilledNotificationEnabled", true}};
-    // The game's texts: the slot's win, extra-spins and refill lines, and the side menu's row titles.
+    // The game's texts: the slot's win, extra-spins and refill lines, the attack and loot screens' names and
+    // summaries, and the side menu's row titles.
     auto text = [](const char* key, const char* value) { return json{{"key", key}, {"value", value}}; };
     values["texts_dictionary"] = {
         {"items",
@@ -50,6 +51,16 @@ json RemoteConfig::Document(const World& world) {
                              text("slot_result_spins", "+{0} SPINS"),
                              text("slot_extra_spins", "+{0} EXTRA SPINS"),
                              text("additional_spins_clock", "+{0} IN {1}")})}},
+              {{"id", "Attack"},
+               {"title", "Attack"},
+               {"items", json::array({text("attack_target_name", "ATTACK {0}!"),
+                                      text("attack_summary_title", "YOU ATTACKED {0}!"),
+                                      text("attack_summary_multiplier", "x{0}")})}},
+              {{"id", "CovelAndMap"},
+               {"title", "Covel and map"},
+               {"items", json::array({text("loot_target_title", "RAID {0}'S COVEL!"),
+                                      text("loot_summary_from", "FROM {0}"),
+                                      text("loot_summary_multiplier", "x{0}")})}},
               {{"id", "Menu"},
                {"title", "Menu"},
                {"items", json::array({text("build", "Build"), text("map", "Map"), text("gifts", "Gifts"),

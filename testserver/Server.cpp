@@ -392,6 +392,26 @@ void Server::Impl::TestRoute(const HttpRequest& req, HttpResponse& res) {
             }
             return json::object();
         });
+    } else if (path == "/_test/defense") {
+        // Sets what protects a player from attacks and raids: the shields left and whether the defender pet
+        // is in super mode (for the configured super-mode time from now).
+        std::lock_guard lock(worldMutex);
+        Transact([&] {
+            Player* player = world->MutablePlayer(r.String("uid", 256));
+            if (player == nullptr) {
+                throw ApiError(404, ErrorCode::NotFound, "no such player");
+            }
+            if (auto shields = r.OptionalInteger("shields", 0, player->maxShields)) {
+                player->shields = static_cast<int>(*shields);
+            }
+            if (auto super = r.OptionalBool("superDefense")) {
+                Pet& pet = player->defender;
+                pet.current = *super ? pet.max : 0;
+                pet.excess = 0;
+                pet.superEndMs = *super ? world->Now() + world->Config().superModeSeconds * 1000 : 0;
+            }
+            return json::object();
+        });
     } else if (path == "/_test/player") {
         std::lock_guard lock(worldMutex);
         const Player* player = world->FindPlayer(r.String("uid", 256));

@@ -125,6 +125,10 @@ protected:
     void ForceSpins(const std::vector<std::string>& outcomes, const std::vector<int>& lootIndices = {}) {
         Test("/_test/spin", {{"outcomes", outcomes}, {"lootIndices", lootIndices}});
     }
+    // What protects `uid` from the next attack or raid.
+    void SetDefense(const std::string& uid, int shields, bool superDefense) {
+        Test("/_test/defense", {{"uid", uid}, {"shields", shields}, {"superDefense", superDefense}});
+    }
     json PlayerState(const std::string& uid) { return Post("/_test/player", {{"uid", uid}}).body["player"]; }
     void Debug(const Session& s, const json& data) {
         auto reply = Post("/debugFunctions", {{"data", data}}, s.idToken);

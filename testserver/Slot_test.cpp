@@ -102,6 +102,18 @@ TEST_F(SlotTest, AnAttackResultLeavesAPendingAttackThatBlocksSpins) {
     EXPECT_EQ(Post("/loot", {}, s.idToken).ErrorCode(), 4103);
 }
 
+TEST_F(SlotTest, ANewSessionAbandonsAnUnfinishedAttackOrLootSoSpinsPlayAgain) {
+    Session s = Guest();
+    for (const char* outcome : {"attack", "loot"}) {
+        SCOPED_TRACE(outcome);
+        Spin(s, outcome);
+        ASSERT_EQ(Post("/spin", {{"multiplier", 1}}, s.idToken).ErrorCode(), 4103);
+        ASSERT_EQ(Post("/login/guest", json::object(), s.idToken).status, 200);
+        EXPECT_EQ(Post("/spin", {{"multiplier", 1}}, s.idToken).status, 200);
+        EXPECT_EQ(Post(std::string("/") + outcome, {{"type", "house"}}, s.idToken).ErrorCode(), 4103);
+    }
+}
+
 TEST_F(SlotTest, AnAttackDamagesTheChosenBuildingAndPaysByCovelAndBet) {
     Session s = Guest();
     json action = Spin(s, "attack", 2)["actionData"];

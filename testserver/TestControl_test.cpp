@@ -85,6 +85,29 @@ TEST(TestControlOffTest, ControlAndDebugRoutesExistOnlyWhenEnabled) {
               404);
 }
 
+TEST_F(TestControlTest, DefenseSetsAPlayersShieldsAndSuperDefenderWithinTheirLimits) {
+    Session alice = Guest();
+    Session bob = Guest();
+    ASSERT_EQ(Post("/build", {{"type", "house"}}, bob.idToken).status, 200);
+    Test("/_test/target", {{"uid", alice.uid}, {"attackUid", bob.uid}});
+
+    SetDefense(bob.uid, 2, false);
+    ForceSpins({"attack"});
+    ASSERT_EQ(Post("/spin", {{"multiplier", 1}}, alice.idToken).status, 200);
+    auto shielded = Post("/attack", {{"type", "house"}}, alice.idToken);
+    EXPECT_EQ(shielded.body["blockType"], "shield") << shielded.text;
+    EXPECT_EQ(PlayerState(bob.uid)["shields"], 1);
+
+    SetDefense(bob.uid, 0, true);
+    Test("/_test/target", {{"uid", alice.uid}, {"attackUid", bob.uid}});
+    ForceSpins({"attack"});
+    ASSERT_EQ(Post("/spin", {{"multiplier", 1}}, alice.idToken).status, 200);
+    EXPECT_EQ(Post("/attack", {{"type", "house"}}, alice.idToken).body["blockType"], "superDefense");
+
+    EXPECT_EQ(Post("/_test/defense", {{"uid", bob.uid}, {"shields", 99}}).ErrorCode(), 4100);
+    EXPECT_EQ(Post("/_test/defense", {{"uid", "nobody"}, {"shields", 1}}).status, 404);
+}
+
 TEST_F(TestControlTest, DebugCommandsNeedATokenAndAKnownCommand) {
     Session s = Guest();
     EXPECT_EQ(Post("/debugFunctions", {{"data", {{"functionName", "GetGold"}, {"goldAmount", 5}}}}).status,
