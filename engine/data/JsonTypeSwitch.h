@@ -28,6 +28,7 @@ template <class Base>
 class JsonTypeSwitch {
 public:
     using UnknownTypeHandler = std::function<void(const std::string& type, const std::string& path)>;
+    using TypeObserver = std::function<void(const std::string& type)>;
 
     static JsonTypeSwitch& Shared() {
         static JsonTypeSwitch instance;
@@ -48,6 +49,8 @@ public:
         writers_[std::type_index(typeid(Derived))] = &WriteAs<Derived>;
     }
     void SetUnknownTypeHandler(UnknownTypeHandler handler) { onUnknown_ = std::move(handler); }
+    // Told the type text of every object read, before its class is chosen (a debug trace of the types seen).
+    void SetTypeObserver(TypeObserver observer) { onType_ = std::move(observer); }
 
     bool empty() const { return readers_.empty() && fallback_ == nullptr; }
     bool Has(const std::string& type) const { return readers_.count(type) > 0; }
@@ -56,6 +59,7 @@ public:
         writers_.clear();
         fallback_ = nullptr;
         onUnknown_ = nullptr;
+        onType_ = nullptr;
     }
 
     // The concrete record, or null for a type without a class.
@@ -64,6 +68,9 @@ public:
             ctx.Fail("expected an object, got " + Detail::DescribeJsonType(j));
         }
         const std::string type = Detail::TypeTextOf(j);
+        if (onType_) {
+            onType_(type);
+        }
         auto it = readers_.find(type);
         Reader reader = it != readers_.end() ? it->second : fallback_;
         if (reader == nullptr) {
@@ -109,6 +116,7 @@ private:
     std::unordered_map<std::type_index, Writer> writers_;
     Reader fallback_ = nullptr;
     UnknownTypeHandler onUnknown_;
+    TypeObserver onType_;
 };
 
 }  // namespace Tovu::Engine

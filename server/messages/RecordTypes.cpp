@@ -55,6 +55,14 @@ void RegisterActions() {
     actions.Register<Covel::LootActionResponse>(Covel::ActionTypes::Loot);
     actions.Register<Covel::LootActionResponse>(Covel::ActionTypes::SuperLoot);
     actions.SetFallback<ActionResponse>();
+    actions.SetTypeObserver([](const std::string& type) {
+        // "{{" keeps a type text with braces from being read as a format.
+        std::string quoted;
+        for (char c : Shortened(type)) {
+            quoted += c == '{' ? "{{" : c == '}' ? "}}" : std::string(1, c);
+        }
+        Core::Logger::TovuLogger::Log("CreateInstanceByType: Got " + quoted);
+    });
 }
 
 void RegisterStories() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -74,6 +75,9 @@ TEST_F(RecordTypesTest, ActionsAreReadIntoTheClassOfTheirType) {
                                                       "wheel": [0.5, 0.5], "numberOfSpins": 2}})");
         ASSERT_NE(spin.actionData, nullptr);
         EXPECT_EQ(spin.actionData->type, c.type);
+        const auto info = capture_.Console(Engine::LogType::Info);
+        EXPECT_NE(std::find(info.begin(), info.end(), std::string("CreateInstanceByType: Got ") + c.type),
+                  info.end());
         EXPECT_EQ(spin.actionData->betMulti, 3);
         const auto attack = std::dynamic_pointer_cast<Covel::AttackActionResponse>(spin.actionData);
         const auto loot = std::dynamic_pointer_cast<Covel::LootActionResponse>(spin.actionData);
