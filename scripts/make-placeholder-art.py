@@ -2283,6 +2283,806 @@ SOUNDS = {
 }
 
 
+# ---- covel/loot: the loot screen's backdrop, panel, wheel, pointer, spin button, badges and defender, and its
+# wheel ratchet, bear block and coin cascade sounds.
+def loot_paste(cv, part, ox, oy):
+    for y in range(part.h):
+        for x in range(part.w):
+            r, g, b, a = part.px[y * part.w + x]
+            tx, ty = x + ox, y + oy
+            if a > 0.0 and 0 <= tx < cv.w and 0 <= ty < cv.h:
+                cv.blend(ty * cv.w + tx, (r / a * 255.0, g / a * 255.0, b / a * 255.0), a)
+
+
+def loot_shape(cv, sdf, fill_top, fill_bottom, line=INK, line_width=3.0):
+    """A shape with a vertical gradient fill and an outline, antialiased by its distance."""
+    for y in range(cv.h):
+        for x in range(cv.w):
+            d = sdf(x + 0.5, y + 0.5)
+            cover = clamp01(0.5 - d)
+            if cover <= 0.0:
+                continue
+            colour = mix(fill_top, fill_bottom, y / max(1.0, cv.h - 1.0))
+            if line is not None:
+                colour = mix(colour, line, clamp01(1.0 - (-d - line_width) / 1.5))
+            cv.blend(y * cv.w + x, colour, cover)
+
+
+def loot_backdrop(w=270, h=480):
+    cv = Canvas(w, h)
+    cv.vertical_gradient(NIGHT_TOP, (0xE0, 0x7A, 0x5A))
+    rng = random.Random(51)
+    for _ in range(40):
+        sx, sy = rng.uniform(0, w), rng.uniform(0, h * 0.45)
+        for y in range(max(0, int(sy) - 2), min(h, int(sy) + 3)):
+            for x in range(max(0, int(sx) - 2), min(w, int(sx) + 3)):
+                cv.blend(y * w + x, WHITE, 0.7 * clamp01(1.0 - math.hypot(x - sx, y - sy) / 2.2))
+    for hill, colour in ((0.72, (0x5A, 0x3A, 0x7A)), (0.8, (0x3E, 0x2A, 0x5E))):
+        for x in range(w):
+            top = h * hill + 18 * math.sin(x / 23.0 + hill * 9)
+            for y in range(max(0, int(top)), h):
+                cv.blend(y * w + x, colour, clamp01(y - top + 0.5))
+    return cv
+
+
+def loot_panel(w=270, h=236):
+    cv = Canvas(w, h)
+    loot_shape(cv, lambda x, y: sd_box(x, y, w / 2, h / 2 + 8, w / 2 - 2, h / 2 + 6, 22), (0x6A, 0x4C, 0xD6),
+               NIGHT_BOTTOM, GOLD_LINE, 4.0)
+    for x in range(6, w - 6):
+        cv.blend(5 * w + x, GOLD_LIGHT, 0.6)
+    return cv
+
+
+def loot_wheel_disc(size=200):
+    """White, so that each segment tints it: a light centre darkening towards the rim."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            r = math.hypot(x + 0.5 - c, y + 0.5 - c)
+            cover = clamp01(c - 1 - r + 0.5)
+            if cover > 0.0:
+                shade = 1.0 - 0.28 * (r / c) ** 3
+                cv.blend(y * size + x, (255 * shade, 255 * shade, 255 * shade), cover)
+    return cv
+
+
+def loot_wheel_rim(size=220):
+    cv = Canvas(size, size)
+    c = size / 2.0
+    outer, inner = c - 2, c - 16
+    for y in range(size):
+        for x in range(size):
+            r = math.hypot(x + 0.5 - c, y + 0.5 - c)
+            cover = clamp01(outer - r + 0.5) * clamp01(r - inner + 0.5)
+            if cover > 0.0:
+                t = (r - inner) / (outer - inner)
+                colour = mix(GOLD_LIGHT, GOLD_DARK, abs(t - 0.45) * 1.6)
+                edge = clamp01(1.0 - min(outer - r, r - inner) / 1.5)
+                cv.blend(y * size + x, mix(colour, GOLD_LINE, edge), cover)
+    for k in range(16):
+        a = 2.0 * math.pi * k / 16
+        bx, by = c + math.sin(a) * (c - 9), c - math.cos(a) * (c - 9)
+        lit = WHITE if k % 2 == 0 else GOLD_LIGHT
+        for y in range(int(by) - 5, int(by) + 6):
+            for x in range(int(bx) - 5, int(bx) + 6):
+                d = math.hypot(x + 0.5 - bx, y + 0.5 - by)
+                if 0 <= x < size and 0 <= y < size:
+                    cv.blend(y * size + x, lit, clamp01(4.2 - d))
+    return cv
+
+
+def loot_pointer(w=48, h=64):
+    cv = Canvas(w, h)
+    pts = [(6, 8), (w - 6, 8), (w / 2, h - 4)]
+    loot_shape(cv, lambda x, y: min(sd_polygon(x, y, pts), sd_circle(x, y, w / 2, 14, 13)), RED, RED_DARK,
+               INK, 3.0)
+    for y in range(h):
+        for x in range(w):
+            cv.blend(y * w + x, GOLD_LIGHT, 0.9 * clamp01(4.5 - math.hypot(x + 0.5 - w / 2, y + 0.5 - 14)))
+    return cv
+
+
+def loot_spin_button(size=128):
+    cv = Canvas(size, size)
+    c = size / 2.0
+    loot_shape(cv, lambda x, y: sd_circle(x, y, c, c, c - 2), GOLD_LIGHT, GOLD_DARK, GOLD_LINE, 3.0)
+    loot_shape(cv, lambda x, y: sd_circle(x, y, c, c, c - 12), (0xFF, 0x72, 0x5E), RED_DARK, INK, 2.5)
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x + 0.5 - c, (y + 0.5 - c * 0.62) * 1.8)
+            cv.blend(y * size + x, WHITE, 0.28 * clamp01(1.0 - d / (c * 0.7)))
+    return cv
+
+
+def loot_wheel_glow(size=200):
+    """A gold wedge of light over the top segment: the winning segment's highlight."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x + 0.5 - c, y + 0.5 - c
+            r = math.hypot(dx, dy)
+            if r >= c - 2 or dy > 0:
+                continue
+            angle = abs(math.degrees(math.atan2(dx, -dy)))
+            a = clamp01((32.0 - angle) / 8.0) * clamp01((c - 2 - r) / 6.0) * 0.55
+            cv.blend(y * size + x, GOLD_LIGHT, a)
+    return cv
+
+
+def loot_pill(w, h, top, bottom, line):
+    cv = Canvas(w, h)
+    loot_shape(cv, lambda x, y: sd_box(x, y, w / 2, h / 2, w / 2 - 2, h / 2 - 2, h / 2 - 3), top, bottom, line,
+               3.0)
+    return cv
+
+
+def loot_defender(size=192):
+    cv = Canvas(size, size)
+    loot_paste(cv, icon(bear_parts, 150), 8, 4)
+    loot_paste(cv, icon(shield_parts, 110), size - 116, size - 114)
+    return cv
+
+
+PICTURES.update({
+    "Art/Loot/ScreenBackground": canvas_png(loot_backdrop),
+    "Art/Loot/ScreenPanel": canvas_png(loot_panel),
+    "Art/Loot/ScreenWheelDisc": canvas_png(loot_wheel_disc),
+    "Art/Loot/ScreenWheelRim": canvas_png(loot_wheel_rim),
+    "Art/Loot/ScreenWheelPointer": canvas_png(loot_pointer),
+    "Art/Loot/ScreenWheelGlow": canvas_png(loot_wheel_glow),
+    "Art/Loot/ScreenSpinButton": canvas_png(loot_spin_button),
+    "Art/Loot/ScreenBadge": canvas_png(lambda: loot_pill(160, 56, GREEN, GREEN_DARK, INK)),
+    "Art/Loot/ScreenSuperBar": canvas_png(lambda: loot_pill(120, 56, PURPLE_LIGHT, PURPLE_DARK, INK)),
+    "Art/Loot/ScreenSumFrame": canvas_png(lambda: loot_pill(220, 60, NIGHT_TOP, NIGHT_BOTTOM, GOLD_LINE)),
+    "Art/Loot/ScreenDefender": canvas_png(loot_defender),
+})
+
+
+def snd_loot_wheel_spin():
+    """A seamless ratchet loop: a pawl clicking over the wheel's pegs, every part periodic in the loop."""
+    rng = random.Random(611)
+    n = int(0.6 * RATE)
+    ticks = 10
+    gap = n // ticks
+    buf = [0.0] * n
+    for k in range(ticks):
+        start = k * gap + gap // 3
+        for i, v in enumerate(noise_burst(0.012, rng, 0.8, 0.85, lambda t: (1.0 - t) ** 4)):
+            buf[(start + i) % n] += v
+        for i, v in enumerate(bell(1250.0 if k % 2 else 1420.0, 0.045, 0.5, ((1.0, 1.0, 1.0), (2.7, 0.5, 2.0)))):
+            buf[(start + i) % n] += v
+    for i in range(n):
+        buf[i] += 0.05 * math.sin(2.0 * math.pi * 90.0 * i / RATE)
+    peak = max(abs(v) for v in buf)
+    return [v * 0.7 / peak for v in buf]
+
+
+def snd_loot_bear_block():
+    rng = random.Random(612)
+    buf = silence(0.95)
+    n = int(0.55 * RATE)
+    growl = [0.0] * n
+    phase = 0.0
+    for i in range(n):
+        t = i / n
+        f = 95.0 + 25.0 * math.sin(2.0 * math.pi * 7.0 * i / RATE) - 30.0 * t
+        phase += 2.0 * math.pi * f / RATE
+        saw = sum(math.sin(k * phase) / k for k in range(1, 7))
+        growl[i] = 0.55 * saw * math.sin(math.pi * t) ** 0.6 * (0.7 + 0.3 * rng.uniform(0.0, 1.0))
+    add(buf, 0, growl)
+    thud = sweep(140.0, 45.0, 0.35, 1.0, lambda t: (1.0 - t) ** 2.5)
+    add(buf, int(0.5 * RATE), thud)
+    add(buf, int(0.5 * RATE), noise_burst(0.12, rng, 0.6, 0.15))
+    add(buf, int(0.52 * RATE), bell(420.0, 0.3, 0.25))
+    return finish(buf)
+
+
+def snd_loot_pull_coins():
+    rng = random.Random(613)
+    buf = silence(1.9)
+    for k in range(26):
+        at = 1.5 * (k / 26.0) ** 0.8 + rng.uniform(0.0, 0.03)
+        f = rng.uniform(2300.0, 3900.0)
+        add(buf, int(at * RATE), coin_ping(f, 0.22, rng.uniform(0.35, 0.6)))
+    add(buf, int(1.55 * RATE), bell(note("G", 6), 0.3, 0.3))
+    return finish(buf)
+
+
+SOUNDS.update({
+    "loot_wheel_spin": snd_loot_wheel_spin,
+    "loot_bear_block": snd_loot_bear_block,
+    "loot_pull_coins_animation": snd_loot_pull_coins,
+})
+
+
+# ---- covel/lootpopups: the loot summary popups' pictures (one per kind of raid), their multiplier badge, the
+# loot screen's target bar and its looter character, and the fanfare the summary opens with.
+def loot_moved(parts, dx, dy, k):
+    """The parts scaled by k about the design origin, then moved by (dx, dy)."""
+    out = []
+    for p in parts:
+        bx0, by0, bx1, by1 = p.bbox
+        out.append(Part(lambda x, y, f=p.sdf: f((x - dx) / k, (y - dy) / k) * k,
+                        (bx0 * k + dx, by0 * k + dy, bx1 * k + dx, by1 * k + dy), p.colour, p.line, p.line_width,
+                        p.gloss, p.rim))
+    return out
+
+
+def loot_coins_at(spots, k=0.42):
+    """Coins centred on the spots (the coin figure's centre is at 128, 102 in its own units)."""
+    parts = []
+    for cx, cy in spots:
+        parts += loot_moved(coin_parts(), cx - 128 * k, cy - 102 * k, k)
+    return parts
+
+
+def loot_glints(spots):
+    return [Part(lambda x, y, cx=cx, cy=cy, r=r: sd_star(x, y, cx, cy, r, 4, 3.2) - 1,
+                 (cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2), WHITE, INK, 4.0, False, 4) for cx, cy, r in spots]
+
+
+def loot_regular_parts():
+    return bag_parts() + loot_coins_at([(58, 196), (198, 196), (128, 214)])
+
+
+def loot_perfect_parts():
+    stars = loot_moved(star_parts(), 150, -6, 0.42) + loot_moved(star_parts(), 6, 10, 0.3)
+    return bag_parts() + stars + loot_coins_at([(70, 204), (186, 204)]) + loot_glints(
+        [(214, 118, 18), (34, 132, 14), (128, 16, 12)])
+
+
+def loot_super_parts():
+    back = loot_moved(bag_parts(), -20, 6, 0.72) + loot_moved(bag_parts(), 112, 6, 0.72)
+    front = loot_moved(bag_parts(), 26, 52, 0.8)
+    return back + front + loot_coins_at([(40, 222), (216, 222), (128, 236)], 0.36) + loot_glints(
+        [(224, 60, 16), (30, 70, 12)])
+
+
+def loot_blocked_parts():
+    return loot_moved(bear_parts(), 0, 0, 0.9) + loot_moved(shield_parts(), 118, 96, 0.6)
+
+
+def loot_looter_parts():
+    """The looter pet: its bag of coins with eyes, two arms out to pull."""
+    arms = [Part(lambda x, y, s=s: sd_box(x, y, 128 + s * 76, 140, 22, 10, 9), (40, 120, 216, 160), GREEN_DARK,
+                 INK, 5.0, False, 6) for s in (-1, 1)]
+    eyes = []
+    for ex in (106, 150):
+        eyes.append(Part(lambda x, y, ex=ex: sd_circle(x, y, ex, 116, 12), (ex - 14, 102, ex + 14, 130), WHITE,
+                         INK, 3.0, False, 4))
+        eyes.append(Part(lambda x, y, ex=ex: sd_circle(x, y, ex + 2, 118, 5), (ex - 5, 111, ex + 9, 125), INK, INK,
+                         1.0, False, 2))
+    body = bag_parts()
+    return arms + body[:2] + eyes
+
+
+def loot_badge(size=112):
+    """The multiplier badge: a red burst round an amber disc (the popup writes the multiplier over it)."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    parts = [
+        Part(lambda x, y: sd_star(x, y, c, c, c - 6, 12, 3.0) - 3, (0, 0, size, size), RED),
+        Part(lambda x, y: sd_circle(x, y, c, c, c * 0.52), (8, 8, size - 8, size - 8), AMBER, INK, 4.0, True, 8),
+    ]
+    draw_figure(View(cv), parts, shadow=(0.0, 3.0))
+    return cv
+
+
+def loot_target_bar(w=540, h=120):
+    """The loot screen's top bar: a deep purple card with a golden rim, lighter at the top."""
+    cv = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            d = sd_box(x + 0.5, y + 0.5, w / 2, h / 2, w / 2 - 2, h / 2 - 2, 22)
+            cover = clamp01(0.5 - d)
+            if cover <= 0.0:
+                continue
+            c = mix(PURPLE_DARK, NIGHT_BOTTOM, y / (h - 1.0))
+            c = mix(c, GOLD, clamp01(1.0 - (-d - 3.0) / 2.0))
+            c = mix(c, INK, clamp01(1.0 - (-d) / 2.0))
+            cv.blend(y * w + x, c, cover)
+    return cv
+
+
+PICTURES.update({
+    "Art/Loot/RegularLoot": canvas_png(lambda: icon(loot_regular_parts, 192)),
+    "Art/Loot/PerfectLoot": canvas_png(lambda: icon(loot_perfect_parts, 192)),
+    "Art/Loot/SuperLoot": canvas_png(lambda: icon(loot_super_parts, 192)),
+    "Art/Loot/BlockedLoot": canvas_png(lambda: icon(loot_blocked_parts, 192)),
+    "Art/Loot/LooterCharacter": canvas_png(lambda: icon(loot_looter_parts, 192)),
+    "Art/Loot/MultiplierBadge": canvas_png(loot_badge),
+    "Art/Loot/TargetBar": canvas_png(loot_target_bar),
+})
+
+
+def snd_loot_summary_popup_appears():
+    """A brass-bright rising call, a held chord and a shower of coins."""
+    rng = random.Random(5110)
+    buf = silence(1.9)
+    for k, (name, octave) in enumerate((("G", 5), ("C", 6), ("E", 6), ("G", 6))):
+        add(buf, int(k * 0.11 * RATE), bell(note(name, octave), 0.5, 0.55, ((1.0, 1.0, 1.0), (2.0, 0.7, 1.3),
+                                                                         (3.0, 0.45, 1.8), (4.0, 0.2, 2.4))))
+    for name, octave in (("C", 6), ("E", 6), ("G", 6), ("C", 7)):
+        add(buf, int(0.46 * RATE), bell(note(name, octave), 1.3, 0.3))
+    add(buf, int(0.4 * RATE), sweep(600, 2400, 0.5, 0.06, lambda t: math.sin(math.pi * t)))
+    for k in range(22):
+        at = 0.42 + k * 0.045 + rng.uniform(0.0, 0.03)
+        add(buf, int(at * RATE), coin_ping(rng.uniform(2600.0, 4300.0), 0.22, rng.uniform(0.18, 0.32)))
+    return finish(buf, fade_out=0.06)
+
+
+SOUNDS.update({"loot_summary_popup_appears": snd_loot_summary_popup_appears})
+
+
+# ---- covel/attackpopups: the attack summaries' pictures (a bomb burst, three bombs, the defender bear with his
+# shield), their multiplier badge and amount plate, the target lists' row card and experience star, and the
+# empty plot of the no-targets notice.
+ATTACK_BOMB = (0x3A, 0x33, 0x55)
+ATTACK_BOMB_LIGHT = (0x6E, 0x66, 0x90)
+ATTACK_CAP = (0x9A, 0x96, 0xAE)
+
+
+def attack_bomb_parts(cx, cy, r):
+    """A round bomb with its cap, a curling fuse and a spark at the fuse's end."""
+    k = r / 60.0
+    fuse = lambda x, y: sd_arc(x, y, cx + 26 * k, cy - r - 10 * k, math.radians(120), math.radians(50),  # noqa: E731
+                               26 * k, 4.5 * k)
+    spark_x, spark_y = cx + 34 * k, cy - r - 36 * k
+    return [
+        Part(lambda x, y: sd_circle(x, y, cx, cy, r), (cx - r, cy - r, cx + r, cy + r), ATTACK_BOMB),
+        Part(lambda x, y: sd_circle(x, y, cx - 0.38 * r, cy - 0.38 * r, 0.2 * r),
+             (cx - 0.6 * r, cy - 0.6 * r, cx - 0.16 * r, cy - 0.16 * r), ATTACK_BOMB_LIGHT, INK, 0.0, False, 4),
+        Part(lambda x, y: sd_box(x, y, cx, cy - r - 2 * k, 18 * k, 10 * k, 3 * k),
+             (cx - 20 * k, cy - r - 14 * k, cx + 20 * k, cy - r + 10 * k), ATTACK_CAP, INK, 5.0, False, 4),
+        Part(fuse, (cx - 10 * k, cy - r - 44 * k, cx + 60 * k, cy - r), WOOD, INK, 4.0, False, 3),
+        Part(lambda x, y: sd_star(x, y, spark_x, spark_y, 16 * k, 6, 3.4) - 1,
+             (spark_x - 18 * k, spark_y - 18 * k, spark_x + 18 * k, spark_y + 18 * k), GOLD_LIGHT, INK, 3.0, False,
+             4),
+    ]
+
+
+
+def attack_burst_parts(colour, inner, points=12):
+    return [
+        Part(lambda x, y: sd_star(x, y, 128, 128, 120, points, 3.0) - 4, (0, 0, 256, 256), colour),
+        Part(lambda x, y: sd_star(x, y, 128, 128, 84, points, 3.0) - 3, (36, 36, 220, 220), inner, INK, 4.0, False,
+             8),
+    ]
+
+
+def attack_bomb_burst():
+    return attack_burst_parts(AMBER, GOLD_LIGHT) + attack_bomb_parts(122, 148, 62)
+
+
+def attack_triple_bomb():
+    return (attack_burst_parts(PINK, PURPLE_LIGHT, 14) + attack_bomb_parts(64, 168, 44)
+            + attack_bomb_parts(192, 168, 44) + attack_bomb_parts(128, 120, 54))
+
+
+def attack_defender_bear():
+    front = lambda x, y: shield_sdf((x - 128) / 0.62 + 128, (y - 196) / 0.62 + 100) * 0.62  # noqa: E731
+    inner = lambda x, y: shield_sdf((x - 128) / 0.62 + 128, (y - 196) / 0.62 + 100, -20) * 0.62  # noqa: E731
+    return bear_parts() + [
+        Part(front, (78, 138, 178, 252), CYAN),
+        Part(inner, (90, 150, 166, 240), CYAN_LIGHT, INK, 3.0, True, 8),
+    ]
+
+
+def attack_multiplier_badge(size=104):
+    cv = Canvas(size, size)
+    c = size / 2.0
+    draw_figure(View(cv), [
+        Part(lambda x, y: sd_star(x, y, c, c, c - 6, 14, 4.0) - 2, (0, 0, size, size), GOLD, INK, 4.0, True, 8),
+        Part(lambda x, y: sd_circle(x, y, c, c, c - 22), (18, 18, size - 18, size - 18), RED, INK, 3.0, True, 8),
+    ], shadow=(0.0, 3.0))
+    return cv
+
+
+def attack_amount_plate(w=330, h=78):
+    cv = Canvas(w, h)
+    draw_figure(View(cv), [Part(lambda x, y: sd_box(x, y, w / 2, h / 2 - 2, w / 2 - 8, h / 2 - 10, h / 2 - 12),
+                                (0, 0, w, h), NIGHT_TOP, INK, 4.0, True, 10)], shadow=(0.0, 3.0))
+    return cv
+
+
+def attack_row_card(w=420, h=96):
+    cv = Canvas(w, h)
+    draw_figure(View(cv), [
+        Part(lambda x, y: sd_box(x, y, w / 2, h / 2 - 2, w / 2 - 6, h / 2 - 8, 18), (0, 0, w, h), CREAM_TOP, INK,
+             4.0, True, 10),
+        Part(lambda x, y: sd_circle(x, y, 50, h / 2 - 2, 40), (8, 4, 92, h - 6), GOLD, INK, 3.0, False, 6),
+    ], shadow=(0.0, 3.0))
+    return cv
+
+
+def attack_xp_star(size=32):
+    cv = Canvas(size, size)
+    c = size / 2.0
+    draw_figure(View(cv), [Part(lambda x, y: sd_star(x, y, c, c + 1, c - 3, 5, 2.4) - 1, (0, 0, size, size), GOLD,
+                                INK, 2.0, False, 4)], shadow=(0.0, 1.0))
+    return cv
+
+
+def attack_empty_plot(size=160):
+    """A bare mound of earth with a wooden sign that reads "EMPTY"."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    draw_figure(View(cv), [
+        Part(lambda x, y: max(sd_circle(x, y, c, size + 30, 80), y - size + 14), (0, 96, size, size - 12), WOOD),
+        box_part(c, 96, 6, 30, (0x8A, 0x55, 0x30), 2.0, 4.0),
+        box_part(c, 58, 58, 22, AMBER_LIGHT, 6.0, 4.0, True),
+    ], shadow=(0.0, 4.0))
+    _, (_, th) = text_cells("EMPTY", 3)
+    draw_label(cv, "EMPTY", c, int(58 - th / 2), 3, 3.0)
+    return cv
+
+
+PICTURES.update({
+    "Art/AttackPopups/BombBurst": canvas_png(lambda: icon(attack_bomb_burst, 192)),
+    "Art/AttackPopups/TripleBomb": canvas_png(lambda: icon(attack_triple_bomb, 192)),
+    "Art/AttackPopups/DefenderBear": canvas_png(lambda: icon(attack_defender_bear, 192)),
+    "Art/AttackPopups/MultiplierBadge": canvas_png(attack_multiplier_badge),
+    "Art/AttackPopups/AmountPlate": canvas_png(attack_amount_plate),
+    "Art/AttackPopups/RowCard": canvas_png(attack_row_card),
+    "Art/AttackPopups/XpStar": canvas_png(attack_xp_star),
+    "Art/AttackPopups/EmptyPlot": canvas_png(attack_empty_plot),
+})
+
+
+# ---- covel/attacking: the cannon, the bomb, the explosion, the shield bubble and the defender bear, with the
+# whistles, booms and clangs of an attack.
+ATK_STEEL = (0x5A, 0x62, 0x78)
+ATK_STEEL_DARK = (0x3A, 0x40, 0x52)
+ATK_STEEL_LIGHT = (0x8E, 0x98, 0xB0)
+ATK_BOMB_BLACK = (0x34, 0x36, 0x44)
+
+
+def atk_shifted(part, dx, dy):
+    """The same part moved by (dx, dy) design units."""
+    sdf = part.sdf
+    x0, y0, x1, y1 = part.bbox
+    return Part(lambda x, y: sdf(x - dx, y - dy), (x0 + dx, y0 + dy, x1 + dx, y1 + dy), part.colour, part.line,
+                part.line_width, part.gloss, part.rim)
+
+
+def atk_fitted(parts, w, h, shadow=(0.0, 4.0)):
+    """Parts fitted into w x h with room for their outline and shadow, keeping their proportions."""
+    x0, y0, x1, y1 = extent(parts)
+    scale = max((x1 - x0) / (w - 18.0), (y1 - y0) / (h - 18.0))
+    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    cv = Canvas(w, h)
+    draw_figure(View(cv, scale, cx - (w / 2.0) * scale, cy - (h / 2.0 - 2.0) * scale), parts, shadow=shadow,
+                line_scale=0.55)
+    return cv
+
+
+def atk_cannon_barrel_parts():
+    """The barrel pointing up: a tapering tube with iron bands and a wide mouth."""
+    return [
+        Part(lambda x, y: sd_circle(x, y, 128, 246, 46), (82, 200, 174, 292), ATK_STEEL_DARK),
+        Part(lambda x, y: sd_trapezoid(x, y, 128, 150, 52, 40, 96) - 6, (66, 48, 190, 252), ATK_STEEL),
+        Part(lambda x, y: sd_box(x, y, 128, 62, 54, 16, 8), (70, 42, 186, 82), ATK_STEEL_DARK, INK, 6.0, True, 6),
+        Part(lambda x, y: sd_box(x, y, 128, 62, 30, 8, 6), (94, 50, 162, 74), INK, INK, 1.0, False, 4),
+        Part(lambda x, y: sd_box(x, y, 128, 150, 50, 8, 4), (74, 138, 182, 162), ATK_STEEL_LIGHT, INK, 4.0, False,
+             4),
+        Part(lambda x, y: sd_box(x, y, 128, 214, 58, 9, 4), (66, 200, 190, 228), ATK_STEEL_LIGHT, INK, 4.0, False,
+             4),
+    ]
+
+
+def atk_wheel_parts(cx, cy, r):
+    parts = [Part(lambda x, y: sd_circle(x, y, cx, cy, r), (cx - r, cy - r, cx + r, cy + r), WOOD)]
+    for k in range(4):
+        a = math.pi * k / 4
+        parts.append(Part(rotated(lambda x, y: sd_box(x, y, cx, cy, r - 8, 4, 2), cx, cy, math.degrees(a)),
+                          (cx - r, cy - r, cx + r, cy + r), GOLD_DARK, INK, 2.5, False, 3))
+    parts.append(Part(lambda x, y: sd_circle(x, y, cx, cy, 11), (cx - 11, cy - 11, cx + 11, cy + 11), GOLD,
+                      INK, 4.0, True, 4))
+    return parts
+
+
+def atk_cannon_wheels_parts():
+    """The wooden carriage the barrel rests on, between two spoked wheels."""
+    return ([Part(lambda x, y: sd_box(x, y, 128, 70, 92, 26, 12), (30, 40, 226, 100), RED_DARK)]
+            + atk_wheel_parts(62, 92, 44) + atk_wheel_parts(194, 92, 44))
+
+
+def atk_bomb_parts():
+    """A round black bomb with its cap and a short fuse (the spark burns at the fuse's tip)."""
+    def fuse(x, y):
+        return abs(sd_circle(x, y, 196, 88, 44)) - 6 if x > 150 and y < 88 else 1.0e3
+
+    return [
+        Part(fuse, (150, 38, 246, 92), CREAM_BOTTOM, INK, 4.0, False, 3),
+        Part(lambda x, y: sd_circle(x, y, 120, 150, 84), (36, 66, 204, 234), ATK_BOMB_BLACK),
+        Part(rotated(lambda x, y: sd_box(x, y, 160, 78, 22, 16, 4), 160, 78, 40), (128, 50, 194, 108),
+             ATK_STEEL_LIGHT, INK, 5.0, True, 4),
+    ]
+
+
+def atk_starburst(size, rays, layers, seed=5100):
+    """Layered star shapes from the outside in, each of its colour, slightly turned to look torn."""
+    c = size / 2.0
+    rng = random.Random(seed)
+    parts = []
+    for radius, colour, line in layers:
+        turn = rng.uniform(0.0, 360.0 / rays)
+        parts.append(Part(rotated(lambda x, y, r=radius: sd_star(x, y, c, c, r, rays, 2.6) - 4, c, c, turn),
+                          (0, 0, size, size), colour, line, 4.0, True, 10))
+    return parts
+
+
+def atk_boom_picture():
+    cv = Canvas(192, 192)
+    layers = ((88, RED, INK), (66, AMBER, RED_DARK), (42, GOLD_LIGHT, GOLD_DARK))
+    draw_figure(View(cv), atk_starburst(192, 11, layers, 7), shadow=None)
+    # A white-hot core.
+    for y in range(192):
+        for x in range(192):
+            d = math.hypot(x + 0.5 - 96, y + 0.5 - 96)
+            cv.blend(y * 192 + x, WHITE, 0.9 * clamp01(1.0 - d / 26.0) ** 1.5)
+    return cv
+
+
+def atk_muzzle_flash():
+    cv = Canvas(96, 96)
+    draw_figure(View(cv), atk_starburst(96, 8, ((44, AMBER, GOLD_DARK), (26, GOLD_LIGHT, GOLD))), shadow=None)
+    return cv
+
+
+def atk_fuse_spark():
+    s = 32
+    c = s / 2.0
+    cv = Canvas(s, s)
+    for y in range(s):
+        for x in range(s):
+            dx, dy = abs(x + 0.5 - c), abs(y + 0.5 - c)
+            d = math.hypot(dx, dy)
+            arms = min(dx * 0.25 + dy, dy * 0.25 + dx, abs(dx - dy) * 0.6 + 0.12 * d)
+            cv.blend(y * s + x, AMBER, 0.8 * clamp01(1.0 - d / c) ** 2)
+            cv.blend(y * s + x, GOLD_LIGHT, clamp01(1.0 - arms / 2.4) * clamp01(1.0 - d / c))
+            cv.blend(y * s + x, WHITE, clamp01(1.0 - d / 5.0))
+    return cv
+
+
+def atk_shield_bubble(broken):
+    """A see-through bubble, densest at its rim, with a gleam; broken, it is cracked and has lost pieces."""
+    s = 160
+    c = s / 2.0
+    r = c - 4.0
+    cv = Canvas(s, s)
+    rng = random.Random(5107)
+    cracks = [(rng.uniform(0.0, 2.0 * math.pi), rng.uniform(0.5, 0.9)) for _ in range(7)]
+    for y in range(s):
+        for x in range(s):
+            dx, dy = x + 0.5 - c, y + 0.5 - c
+            d = math.hypot(dx, dy)
+            if d > r + 1.5:
+                continue
+            cover = clamp01(r + 0.5 - d)
+            t = d / r
+            angle = math.atan2(dy, dx) % (2.0 * math.pi)
+            if broken:
+                # Wedges that have fallen out of the bubble.
+                if any(abs((angle - a + math.pi) % (2.0 * math.pi) - math.pi) < 0.16 and t > reach
+                       for a, reach in cracks[:3]):
+                    continue
+            alpha = 0.16 + 0.55 * t ** 6
+            cv.blend(y * s + x, CYAN_LIGHT if t < 0.92 else CYAN, alpha * cover)
+            rim = clamp01(1.0 - abs(d - (r - 2.5)) / 2.5)
+            cv.blend(y * s + x, WHITE, 0.55 * rim)
+            gleam = math.hypot((dx + 0.38 * r) / (0.28 * r), (dy + 0.42 * r) / (0.14 * r))
+            cv.blend(y * s + x, WHITE, 0.6 * clamp01(1.0 - gleam))
+            if broken:
+                for a, reach in cracks:
+                    off = abs(((angle - a + math.pi) % (2.0 * math.pi) - math.pi) * d)
+                    if t > 1.0 - reach:
+                        cv.blend(y * s + x, WHITE, 0.85 * clamp01(1.2 - off))
+    return cv
+
+
+def atk_defender_parts():
+    """The defender bear standing behind a big shield it holds up."""
+    body = [
+        Part(lambda x, y: sd_box(x, y, 128, 290, 78, 70, 50), (50, 220, 206, 360), WOOD),
+        Part(lambda x, y: sd_circle(x, y, 56, 240, 22), (34, 218, 78, 262), WOOD),
+        Part(lambda x, y: sd_circle(x, y, 200, 240, 22), (178, 218, 222, 262), WOOD),
+    ]
+    head = bear_parts()
+    shield = [atk_shifted(Part(shield_sdf, (56, 28, 200, 190), CYAN), 0, 196),
+              atk_shifted(Part(lambda x, y: shield_sdf(x, y, -20), (76, 48, 180, 170), CYAN_LIGHT, CYAN, 3.0, True,
+                               10), 0, 196),
+              Part(lambda x, y: sd_star(x, y, 128, 302, 30, 5, 2.4) - 3, (96, 270, 160, 334), GOLD, GOLD_LINE, 3.0,
+                   True, 6)]
+    paws = [
+        Part(lambda x, y: sd_circle(x, y, 70, 262, 16), (54, 246, 86, 278), WOOD),
+        Part(lambda x, y: sd_circle(x, y, 186, 262, 16), (170, 246, 202, 278), WOOD),
+    ]
+    return body + head + shield + paws
+
+
+def snd_attack_bomb_flying_up():
+    rng = random.Random(5101)
+    buf = silence(1.3)
+    add(buf, 0, noise_burst(0.25, rng, 0.7, 0.2, lambda t: (1.0 - t) ** 2))  # the shot leaving the barrel
+    add(buf, int(0.05 * RATE), sweep(520, 1900, 1.2, 0.45, lambda t: min(1.0, t * 6.0) * (1.0 - t) ** 0.6,
+                                     ((1, 1.0), (2, 0.12))))
+    return finish(buf)
+
+
+def snd_attack_bomb_flying_down():
+    buf = silence(1.6)
+    add(buf, 0, sweep(2100, 420, 1.55, 0.5, lambda t: min(1.0, t * 5.0) * (0.4 + 0.6 * t),
+                      ((1, 1.0), (2, 0.1))))
+    return finish(buf)
+
+
+def atk_boom(seconds, seed, low=110.0, amp=1.0):
+    rng = random.Random(seed)
+    buf = silence(seconds)
+    add(buf, 0, noise_burst(seconds * 0.9, rng, 0.9 * amp, 0.08, lambda t: (1.0 - t) ** 2.5))
+    add(buf, 0, noise_burst(0.12, rng, 0.6 * amp, 0.6, lambda t: (1.0 - t) ** 2))  # the crack at the start
+    add(buf, 0, sweep(low, 32, seconds * 0.8, 0.9 * amp, lambda t: min(1.0, t * 40.0) * (1.0 - t) ** 1.5,
+                      ((1, 1.0), (2, 0.3))))
+    return buf
+
+
+def snd_attack_bomb_explosion():
+    return finish(atk_boom(0.9, 5102))
+
+
+def snd_attack_bomb_explosion_last():
+    buf = atk_boom(1.6, 5103, 90.0)
+    add(buf, int(0.14 * RATE), atk_boom(1.3, 5104, 70.0, 0.8))  # a second blast rolling after the first
+    return finish(buf)
+
+
+def snd_attack_shield_blocks_bomb():
+    buf = silence(0.9)
+    clang = ((1.0, 1.0, 0.8), (2.76, 0.6, 1.2), (5.4, 0.4, 1.8), (8.93, 0.25, 2.6))
+    add(buf, 0, bell(640, 0.85, 0.8, clang))
+    add(buf, 0, bell(1010, 0.6, 0.4, clang))
+    add(buf, 0, noise_burst(0.05, random.Random(5105), 0.5, 0.7))
+    return finish(buf)
+
+
+def snd_attacker_push_button():
+    buf = silence(0.3)
+    add(buf, 0, noise_burst(0.018, random.Random(5106), 0.8, 0.9, lambda t: 1.0 - t))  # the click
+    add(buf, int(0.02 * RATE), sweep(190, 70, 0.2, 0.9, lambda t: min(1.0, t * 30.0) * (1.0 - t) ** 2))
+    return finish(buf)
+
+
+PICTURES.update({
+    "Art/Attack/CannonBarrel": canvas_png(lambda: atk_fitted(atk_cannon_barrel_parts(), 96, 136)),
+    "Art/Attack/CannonWheels": canvas_png(lambda: atk_fitted(atk_cannon_wheels_parts(), 160, 80)),
+    "Art/Attack/MuzzleFlash": canvas_png(atk_muzzle_flash),
+    "Art/Attack/Bomb": canvas_png(lambda: atk_fitted(atk_bomb_parts(), 80, 80)),
+    "Art/Attack/FuseSpark": canvas_png(atk_fuse_spark),
+    "Art/Attack/Boom": canvas_png(atk_boom_picture),
+    "Art/Attack/Shield": canvas_png(lambda: atk_shield_bubble(False)),
+    "Art/Attack/ShieldBroken": canvas_png(lambda: atk_shield_bubble(True)),
+    "Art/Attack/Defender": canvas_png(lambda: atk_fitted(atk_defender_parts(), 176, 192)),
+})
+
+SOUNDS.update({
+    "attack_bomb_flying_animation": snd_attack_bomb_flying_up,
+    "attack_bomb_flying_down": snd_attack_bomb_flying_down,
+    "attack_bomb_explosion": snd_attack_bomb_explosion,
+    "attack_bomb_explosion_last": snd_attack_bomb_explosion_last,
+    "attack_shield_blocks_bomb": snd_attack_shield_blocks_bomb,
+    "attacker_push_button": snd_attacker_push_button,
+})
+
+
+# ---- covel/attack: the attack screen's crosshair over each building, its top bar with the target's round
+# picture frame (and the silhouette shown until the picture loads) and the bet multiplier badge, and the
+# revenge and friends buttons.
+def attack_screen_shape(cv, sdf, fill_top, fill_bottom, line=INK, line_width=3.0):
+    """A shape with a vertical gradient fill and an outline, antialiased by its distance."""
+    for y in range(cv.h):
+        for x in range(cv.w):
+            d = sdf(x + 0.5, y + 0.5)
+            cover = clamp01(0.5 - d)
+            if cover <= 0.0:
+                continue
+            colour = mix(fill_top, fill_bottom, y / max(1.0, cv.h - 1.0))
+            if line is not None:
+                colour = mix(colour, line, clamp01(1.0 - (-d - line_width) / 1.5))
+            cv.blend(y * cv.w + x, colour, cover)
+
+
+def attack_screen_crosshair(size=96):
+    """A red target ring with four ticks and a gold centre, with a soft glow so it reads over any building."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            r = math.hypot(x + 0.5 - c, y + 0.5 - c)
+            cv.blend(y * size + x, (0xFF, 0xE0, 0x90), 0.35 * clamp01(1.0 - abs(r - c * 0.62) / (c * 0.36)))
+
+    def ring(x, y):
+        return abs(math.hypot(x - c, y - c) - c * 0.6) - 5.0
+
+    def ticks(x, y):
+        d = 1e9
+        for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0)):
+            mx, my = c + dx * c * 0.78, c + dy * c * 0.78
+            hw, hh = (4.0, c * 0.16) if dx == 0 else (c * 0.16, 4.0)
+            d = min(d, sd_box(x, y, mx, my, hw, hh, 2.0))
+        return d
+
+    attack_screen_shape(cv, lambda x, y: min(ring(x, y), ticks(x, y)), RED, RED_DARK, INK, 2.5)
+    attack_screen_shape(cv, lambda x, y: sd_circle(x, y, c, c, c * 0.14), GOLD_LIGHT, GOLD_DARK, INK, 2.0)
+    return cv
+
+
+def attack_screen_top_bar(w=520, h=132):
+    """A deep red card with a golden rim, lighter at the top."""
+    cv = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            d = sd_box(x + 0.5, y + 0.5, w / 2, h / 2, w / 2 - 2, h / 2 - 2, 26)
+            cover = clamp01(0.5 - d)
+            if cover <= 0.0:
+                continue
+            c = mix((0x9A, 0x2A, 0x3A), (0x4A, 0x12, 0x22), y / (h - 1.0))
+            c = mix(c, GOLD, clamp01(1.0 - (-d - 3.0) / 2.0))
+            c = mix(c, INK, clamp01(1.0 - (-d) / 2.0))
+            cv.blend(y * w + x, c, cover)
+    for x in range(16, w - 16):
+        cv.blend(7 * w + x, GOLD_LIGHT, 0.45)
+    return cv
+
+
+def attack_screen_profile_frame(size=112):
+    """A golden ring, transparent inside: the target's picture shows through it."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    attack_screen_shape(cv, lambda x, y: abs(math.hypot(x - c, y - c) - (c - 7)) - 5.0, GOLD_LIGHT, GOLD_DARK,
+                        GOLD_LINE, 2.0)
+    return cv
+
+
+def attack_screen_badge(size=84):
+    """A round orange starburst for the "x3" multiplier."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    attack_screen_shape(cv, lambda x, y: sd_star(x, y, c, c, c - 3, 12, 3.2), AMBER_LIGHT, AMBER, INK, 3.0)
+    attack_screen_shape(cv, lambda x, y: sd_circle(x, y, c, c, c * 0.56), GOLD_LIGHT, GOLD_DARK, None)
+    return cv
+
+
+def attack_screen_profile_placeholder(size=88):
+    """A round plum disc with a light head-and-shoulders silhouette: the target before its picture loads."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    attack_screen_shape(cv, lambda x, y: sd_circle(x, y, c, c, c - 1), (0x8A, 0x5C, 0xB8), NIGHT_BOTTOM, None)
+
+    def person(x, y):
+        head = sd_circle(x, y, c, c * 0.78, c * 0.3)
+        shoulders = sd_circle(x, y, c, c * 1.75, c * 0.7)
+        return max(min(head, shoulders), sd_circle(x, y, c, c, c - 1))
+
+    attack_screen_shape(cv, person, (0xE8, 0xDC, 0xF6), (0xB9, 0xA4, 0xE0), None)
+    return cv
+
+
+PICTURES.update({
+    "Art/AttackScreen/ProfilePlaceholder": canvas_png(attack_screen_profile_placeholder),
+    "Art/AttackScreen/Crosshair": canvas_png(attack_screen_crosshair),
+    "Art/AttackScreen/TopBar": canvas_png(attack_screen_top_bar),
+    "Art/AttackScreen/ProfileFrame": canvas_png(attack_screen_profile_frame),
+    "Art/AttackScreen/MultiplierBadge": canvas_png(attack_screen_badge),
+    "Art/AttackScreen/RevengeButton": canvas_png(lambda: button(180, 96, RED, "REVENGE", 3)),
+    "Art/AttackScreen/FriendsButton": canvas_png(lambda: button(180, 96, CYAN, "FRIENDS", 3)),
+})
+SOUNDS.update({})
+
+
 def jobs():
     """The work, in pieces that run side by side: each gives {path under the target: bytes}. Work that pieces
     share (a building drawn once for every covel) stays inside one piece."""

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/popups/PromisePopup.h"
+
+namespace Tovu::Covel {
+
+// Tells the player that the chosen player has nothing left to attack. Its only button closes it; the attack
+// screen then decides what comes next.
+class NoTargetsPopup : public Core::PromisePopup<> {
+protected:
+    void OnAwake() override {}
+    void ClosePopupRequested() override;
+};
+
+}  // namespace Tovu::Covel
