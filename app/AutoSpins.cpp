@@ -3,6 +3,8 @@
 #include "app/TraceWriter.h"
 #include "core/popups/IPopupService.h"
 #include "core/services/ServiceLocator.h"
+#include "covel/attackpopups/AttackSummaryPopup.h"
+#include "covel/lootpopups/LootSummaryPopup.h"
 #include "engine/device/Application.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +15,26 @@ namespace Tovu::App {
 
 namespace {
 constexpr const char* kSpinButton = "SpinButton";
+constexpr const char* kAttackTargetPrefix = "AttackTargetButton_";
+constexpr const char* kLootSpinButton = "LootSpinButton";
+constexpr const char* kCloseButton = "CloseButton";
+
+bool Pressable(const Engine::Button* button) {
+    return button != nullptr && button->isActiveAndEnabled() && button->interactable();
 }
+
+// The top popup when it is an attack or loot summary, else null.
+Core::BasePromisePopup* OpenSummary() {
+    auto popups = Services::ServiceLocator::TryGetS<Services::IPopupService>();
+    if (popups == nullptr || popups->OpenPopups().empty()) {
+        return nullptr;
+    }
+    Core::BasePromisePopup* top = popups->OpenPopups().back();
+    const bool summary = dynamic_cast<Covel::AttackSummaryPopup*>(top) != nullptr ||
+                         dynamic_cast<Covel::LootSummaryPopup*>(top) != nullptr;
+    return summary ? top : nullptr;
+}
+}  // namespace
 
 AutoSpins::AutoSpins(Engine::Engine& engine, int count, TraceWriter* trace)
     : engine_(engine), count_(count), trace_(trace) {
@@ -47,6 +68,8 @@ void AutoSpins::Step() {
     }
     auto* slot = Engine::FindObjectOfType<Slot::SlotController>();
     if (slot == nullptr || !slot->isActiveAndEnabled()) {
+        // Off screen: an attack or loot screen may be waiting for the player.
+        PlayFeatureScreen();
         return;
     }
     if (awaitingStart_) {
@@ -57,6 +80,7 @@ void AutoSpins::Step() {
         }
     }
     if (!SlotIdle(*slot)) {
+        PlayFeatureScreen();
         return;
     }
     if (pressed_ >= count_) {
@@ -75,6 +99,45 @@ void AutoSpins::Step() {
         trace_->Write({{"event", "pressed"}, {"button", kSpinButton}});
     }
     button->Press();
+}
+
+bool AutoSpins::PressOnce(Engine::Button* button, const std::string& name) {
+    if (!Pressable(button) || button == lastPressed_.Get()) {
+        return false;
+    }
+    lastPressed_ = Engine::Ref<Engine::Button>(button);
+    if (trace_ != nullptr) {
+        trace_->Write({{"event", "pressed"}, {"button", name}});
+    }
+    button->Press();
+    return true;
+}
+
+void AutoSpins::PlayFeatureScreen() {
+    if (lastPressed_ && !Pressable(lastPressed_.Get())) {
+        lastPressed_ = Engine::Ref<Engine::Button>();
+    }
+    if (Core::BasePromisePopup* summary = OpenSummary()) {
+        for (Engine::Button* button : summary->GetComponentsInChildren<Engine::Button>()) {
+            if (button->gameObject()->name() == kCloseButton) {
+                PressOnce(button, kCloseButton);
+                return;
+            }
+        }
+        return;
+    }
+    auto popups = Services::ServiceLocator::TryGetS<Services::IPopupService>();
+    if (popups != nullptr && popups->HasOpenPopups()) {
+        return;  // some other popup (a lost connection, say) is the player's to answer
+    }
+    for (Engine::Button* button : Engine::FindObjectsOfType<Engine::Button>()) {
+        const std::string& name = button->gameObject()->name();
+        if (name == kLootSpinButton || name.rfind(kAttackTargetPrefix, 0) == 0) {
+            if (PressOnce(button, name)) {
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace Tovu::App

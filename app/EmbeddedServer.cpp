@@ -81,10 +81,7 @@ EmbeddedServer::EmbeddedServer(const std::filesystem::path& folder, const std::f
     if (!packs.empty() && std::filesystem::is_directory(packs, ec)) {
         options.bundlesDir = packs.string();
     }
-    // The game has no attack or loot screens yet: a spin that opened one would wait for ever for the feature
-    // to hand it back, so the game's own server draws neither.
     options.configPath = configPath.string();
-    options.configPatch = R"({"spin": {"weights": {"attack": 0, "loot": 0}}})";
     server_ = std::make_unique<TestServer::Server>(options);
     server_->Start();
 }

@@ -16,6 +16,7 @@
 #include "core/events/GameEventArg.h"
 #include "core/events/GameEventBoolListener.h"
 #include "core/events/UIActionType.h"
+#include "core/popups/IPopupService.h"
 #include "core/popups/PopupHolder.h"
 #include "core/services/ServiceLocator.h"
 #include "core/shake/ScreenShake.h"
@@ -28,8 +29,12 @@
 #include "core/widgets/SwipeForAction.h"
 #include "core/widgets/SwitchScreenEventData.h"
 #include "core/widgets/UIActionButton.h"
+#include "covel/attack/AttackContainer.h"
+#include "covel/attack/AttackScreenBuilder.h"
 #include "covel/build/BuildContainer.h"
 #include "covel/build/BuildScreenBuilder.h"
+#include "covel/loot/LootContainer.h"
+#include "covel/loot/LootScreenBuilder.h"
 #include "covel/pets/PetsViewBuilder.h"
 #include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
@@ -58,9 +63,12 @@
 #include "server/models/NextLootModel.h"
 #include "server/shared/SharedAssets.h"
 #include "server/state/StateManager.h"
+#include "server/user/UserManager.h"
 #include "services/analytics/AnalyticsBridge.h"
 #include "services/ftue/FtueManager.h"
 #include "slot/gfx/IconArt.h"
+#include "slot/interfaces/IHapticsService.h"
+#include "slot/interfaces/ISoundService.h"
 #include "slot/rewards/RewardsTopBarBuilder.h"
 #include "slot/screen/SlotScreenBuilder.h"
 #include "slot/sound/SfxPlayer.h"
@@ -224,6 +232,42 @@ void BuildDialogScene(Scene& scene) {
     };
 }
 
+// The attack and loot screens are made from their templates each time a spin opens one, in their
+// containers on the super scroll panel.
+void BuildRaidScreens(Engine::RectTransform* attackContainer, Engine::RectTransform* lootContainer) {
+    using Services::ServiceLocator;
+    Covel::AttackScreenWiring attack;
+    attack.errorEvent = SharedAssets::EventArg(SharedAssets::ErrorEvent);
+    attack.startLoadingEvent = SharedAssets::EventArg(SharedAssets::StartLoadingEvent);
+    attack.endLoadingEvent = SharedAssets::EventArg(SharedAssets::StopLoadingEvent);
+    attack.screenShakeEvent = SharedAssets::EventArg(SharedAssets::ScreenShakeEvent);
+    attack.userModel = SharedAssets::User();
+    attack.apiService = SharedAssets::ApiService();
+    attack.covelService = ServiceLocator::TryGetS<Services::ICovelService>();
+    attack.popupService = ServiceLocator::TryGetS<Services::IPopupService>();
+    attack.soundService = ServiceLocator::TryGetS<Audio::ISoundService>();
+    attack.hapticsService = ServiceLocator::TryGetS<Haptics::IHapticsService>();
+    attack.analytics = ServiceLocator::TryGetS<Analytics::Services::AnalyticsDispatcher>();
+    attack.userManager = ServiceLocator::TryGetS<Managers::UserManager>();
+    attack.texts = SharedAssets::Texts();
+    Covel::RegisterAttackScreenTemplates(attack);
+    // The game plays no first-time tutorial yet, so the attack screen always plays (its tutorial check is
+    // left unset).
+    attackContainer->gameObject()->AddComponent<Covel::AttackContainer>();
+
+    Covel::LootScreenWiring loot;
+    loot.errorEvent = attack.errorEvent;
+    loot.userModel = attack.userModel;
+    loot.apiService = attack.apiService;
+    loot.covelService = attack.covelService;
+    loot.popupService = attack.popupService;
+    loot.soundService = attack.soundService;
+    loot.analytics = attack.analytics;
+    loot.texts = attack.texts;
+    Covel::RegisterLootScreenTemplates(loot);
+    lootContainer->gameObject()->AddComponent<Covel::LootContainer>();
+}
+
 void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     GameObject* root = GameObject::Create("GameSceneRoot", scene);
     root->set_tag(GameScenes::GameSceneRootTag);
@@ -268,24 +312,31 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
     }
 
     // The screen shakes when the shake channel asks: by its type ("minor", "attack") or by a shake record.
-    auto* shake = slot.root->AddComponent<UI::ScreenShake>();
-    shake->minor = std::make_shared<UI::ScreenShakeEffect>();
-    shake->attack = std::make_shared<UI::ScreenShakeEffect>();
-    shake->minor->amount = 12;
-    shake->minor->duration = 0.4f;
-    shake->attack->amount = 30;
-    shake->attack->duration = 0.8f;
-    auto* shakes = slot.root->AddComponent<ArgBinding>();
+    // The slot screen and the attack screen (its bombs) each shake on their own; only the one shown is seen.
+    auto addShake = [](Engine::GameObject* screen) {
+        auto* shake = screen->AddComponent<UI::ScreenShake>();
+        shake->minor = std::make_shared<UI::ScreenShakeEffect>();
+        shake->attack = std::make_shared<UI::ScreenShakeEffect>();
+        shake->minor->amount = 12;
+        shake->minor->duration = 0.4f;
+        shake->attack->amount = 30;
+        shake->attack->duration = 0.8f;
+        return Ref<UI::ScreenShake>(shake);
+    };
+    const Ref<UI::ScreenShake> shakers[] = {addShake(slot.root),
+                                            addShake(screens.superScroll.attackContainer->gameObject())};
+    auto* shakes = root->AddComponent<ArgBinding>();
     shakes->channel = SharedAssets::EventArg(SharedAssets::ScreenShakeEvent);
-    Ref<UI::ScreenShake> shakeRef(shake);
-    shakes->handler = [shakeRef](const std::any& payload) {
-        if (!shakeRef) {
-            return;
-        }
-        if (const auto* type = std::any_cast<std::string>(&payload)) {
-            shakeRef->DoScreenShake(*type);
-        } else if (const auto* data = std::any_cast<UI::ScreenShakeData>(&payload)) {
-            shakeRef->ApplyScreenShake(*data);
+    shakes->handler = [first = shakers[0], second = shakers[1]](const std::any& payload) {
+        for (const Ref<UI::ScreenShake>& shake : {first, second}) {
+            if (!shake || !shake->isActiveAndEnabled()) {
+                continue;
+            }
+            if (const auto* type = std::any_cast<std::string>(&payload)) {
+                shake->DoScreenShake(*type);
+            } else if (const auto* data = std::any_cast<UI::ScreenShakeData>(&payload)) {
+                shake->ApplyScreenShake(*data);
+            }
         }
     };
 
@@ -336,6 +387,8 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& settings) {
 
     if (settings.featureScreens) {
         settings.featureScreens(screens.superScroll.attackContainer, screens.superScroll.lootContainer);
+    } else {
+        BuildRaidScreens(screens.superScroll.attackContainer, screens.superScroll.lootContainer);
     }
     // The full screens report themselves to analytics as the transitions switch them on and off. (The build
     // container stays on behind the slot, so the build screen made in it reports itself instead.)

@@ -23,9 +23,9 @@ struct GameSceneSettings {
     std::string pingAddress;
     // Where handled errors are traced; may be null.
     TraceWriter* trace = nullptr;
-    // Puts the attack and loot screens (a FeatureController each) on their containers while the game scene
-    // is built, before the transition and flow managers look for them. The game has no screens of its own
-    // for them yet, so only tests set it; without screens an attack or loot fails and the slot goes on.
+    // Puts other attack and loot screens (a FeatureController each) on their containers in place of the
+    // game's own, while the game scene is built, before the transition and flow managers look for them. For
+    // tests of the flow around the screens.
     std::function<void(Engine::RectTransform* attackContainer, Engine::RectTransform* lootContainer)>
         featureScreens;
     // Makes the analytics back ends the bridge hands every event to, in order; unset: events go nowhere.

@@ -2,7 +2,8 @@
 # Signs a new guest in headless, collects the welcome bonus and presses spin three times with --autospin, then
 # checks the trace: the screen state moving to "slot", the welcome bonus claimed, three "/spin" requests, each
 # answered 200 and followed by the result the slot played, in that order, and the run ending by itself once
-# the last spin has settled, long before its time limit.
+# the last spin has settled, long before its time limit. Two more runs, whose local server draws only attacks
+# and only loots, play each of them through its screen and back to the slot.
 # usage: check_autospin.sh TOVU FOLDER
 set -u
 tovu=$1
@@ -43,4 +44,19 @@ order=$(grep -o '"event":"request","frame":[0-9]*,"method":"POST","path":"/spin"
 # The game quit on its own, well before the time limit.
 last=$(tail -n 1 "$trace" | sed 's/.*"t":\([0-9.]*\).*/\1/')
 awk -v t="$last" 'BEGIN { exit !(t < 100) }' || fail "the run ran to its time limit ($last s)"
-echo "ok: three spins played and settled"
+
+# Only attacks, then only loots: each spin goes to its screen, is played there and comes back to the slot.
+for screen in attack loot; do
+    trace="$dir/$screen.jsonl"
+    printf '{"spin": {"weights": {"none": 0, "gold": 0, "big_gold": 0, "spins": 0, "defense": 0, "challenge": 0,
+        "attack": 0, "loot": 0, "%s": 1}}}' "$screen" > "$dir/$screen.json"
+    "$tovu" --headless --unpaced --exit-after 200 --data-dir "$dir/$screen" --trace "$trace" \
+        --server-config "$dir/$screen.json" --press GuestButton,GuestButton,TapToCollectButton --autospin 2 \
+        > "$dir/$screen.out" 2>&1 || fail "the run of ${screen}s exited with an error"
+    grep -q '"event":"error"' "$trace" && fail "an error was handled during the ${screen}s"
+    grep -q '"event":"autospin_stopped".*"reason":"done".*"spins":2' "$trace" || fail "the ${screen}s did not settle"
+    [ "$(grep -c '"event":"screen".*"from":"slot".*"to":"'$screen'"' "$trace")" -eq 2 ] || fail "not two $screen screens"
+    [ "$(grep -c '"event":"screen".*"from":"'$screen'".*"to":"slot"' "$trace")" -eq 2 ] || fail "not back from $screen twice"
+    grep -q '"event":"response".*"path":"/'$screen'".*"status":200' "$trace" || fail "no answered /$screen"
+done
+echo "ok: three spins played and settled; two attacks and two loots played through their screens"
