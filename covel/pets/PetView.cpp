@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/logger/TovuLogger.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/data/Iso8601.h"
 #include "engine/tween/Tweens.h"
@@ -45,6 +46,11 @@ void PetView::OnEnable() {
         controller->Init();
     }
     if (!progressModel) {
+        return;
+    }
+    if (SuperEndDateUnreadable()) {
+        // Neither in super mode nor run out: the meter stands as it is, without a countdown.
+        SetNormalMode();
         return;
     }
     if (progressModel->IsSuper()) {
@@ -125,6 +131,20 @@ void PetView::SetSuperMode(const std::string& bubbleTrigger) {
                 view->OnSuperTimerProgress(left);
             }
         });
+}
+
+bool PetView::SuperEndDateUnreadable() const {
+    if (!progressModel) {
+        return false;
+    }
+    const std::string& date = progressModel->SuperEndDate();
+    if (date.empty() || Engine::Iso8601::Parse(date)) {
+        return false;
+    }
+    // The text came from the server: only its start is quoted.
+    Core::Logger::TovuLogger::Error("The pet's super mode end date \"" + date.substr(0, 64) +
+                                    "\" is not a date; its countdown is hidden");
+    return true;
 }
 
 void PetView::SetNormalMode() {

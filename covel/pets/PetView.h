@@ -73,6 +73,9 @@ protected:
     void PlaySound(const char* soundId);
 
 private:
+    // True, with an error line, when the model's super-mode end date is there but does not read: no
+    // countdown can run from it.
+    bool SuperEndDateUnreadable() const;
     void ShowCountdown(bool shown);
     void ShowParticles(bool shown);
     void CancelTimer();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/testing/TestLogCapture.h"
 #include "covel/pets/PetsTestSupport.h"
 #include "engine/base/Exception.h"
 #include "engine/fx/SortingGroup.h"
@@ -159,6 +160,21 @@ TEST_F(PetViewTest, TheCountdownTicksEachSecondAndRunsOutAtTheEndDate) {
     EXPECT_EQ(BarText(pet), "0 / 10");
 }
 
+TEST_F(PetViewTest, AnEndDateThatDoesNotReadHidesTheCountdownWithAnError) {
+    ::Tovu::Testing::TestLogCapture capture;
+    Data::PetProgressData full = Testing::Progress(10, 10);
+    full.superEndDate = "next tuesday";
+    attacker->SetValue(full);
+    Build();
+    PetView* pet = Attacker();
+    EXPECT_FALSE(CountdownShown(pet));
+    EXPECT_TRUE(timers->timersDictionary().empty());
+    EXPECT_EQ(capture.CountCrashLinesContaining("\"next tuesday\" is not a date; its countdown is hidden"),
+              1);
+    h.RunFor(1.0);
+    EXPECT_FALSE(CountdownShown(pet));
+}
+
 TEST_F(PetViewTest, DisablingCancelsTheCountdown) {
     attacker->SetValue(Testing::Progress(10, 10, 10min));
     Build();
@@ -168,13 +184,14 @@ TEST_F(PetViewTest, DisablingCancelsTheCountdown) {
     EXPECT_TRUE(Attacker()->runningTimerId.empty());
 }
 
-TEST(PetsSuperModeCountdownViewTest, ShowsMinutesAndSecondsOnly) {
+TEST(PetsSuperModeCountdownViewTest, ShowsMinutesAndSecondsAndTheHoursWhenThereAreAny) {
     Engine::EngineHarness h;
     h.scene();
     Engine::GameObject* object = Engine::GameObject::CreateUI("Countdown");
     auto* view = object->AddComponent<PetsSuperModeCountdownView>();
     view->uiText = Engine::Ref<Engine::Text>(object->AddComponent<Engine::Text>());
-    const std::pair<Timers::TimeSpan, const char*> cases[] = {{1h + 2min + 5s, "02:05"},
+    const std::pair<Timers::TimeSpan, const char*> cases[] = {{1h + 2min + 5s, "1:02:05"},
+                                                              {26h + 5s, "26:00:05"},
                                                               {59s, "00:59"},
                                                               {Timers::TimeSpan::zero(), "00:00"},
                                                               {12min + 500ms, "12:00"}};

@@ -7,8 +7,8 @@
 
 namespace Tovu::Covel {
 
-// The time left of a pet's super mode, as minutes and seconds ("mm:ss"; super modes last well under an hour,
-// so hours are left out).
+// The time left of a pet's super mode: minutes and seconds ("02:05"), with the whole hours in front when
+// there are any ("1:02:05"), so a long super mode never reads as a short one.
 class PetsSuperModeCountdownView : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Text> uiText;
