@@ -190,6 +190,19 @@ inline void RegisterTestPopupTemplates() {
                       [](Engine::Transform* p) { return Engine::GameObject::CreateUI("NotAPopup", p); });
 }
 
+// A PopupHolder filling `parent`, with its hidden tint as the mask it shows behind popups.
+inline Core::UI::PopupHolder* MakeTintedPopupHolder(Engine::Transform* parent) {
+    Engine::GameObject* holderObject = Engine::GameObject::CreateUI("PopupHolder", parent);
+    Engine::UiFactory::Stretch(*holderObject->rectTransform());
+    auto* holder = holderObject->AddComponent<Core::UI::PopupHolder>();
+    Engine::Image* tint = Engine::UiFactory::CreateImage("Tint", holderObject->transform(), Engine::Vec2(),
+                                                         Engine::Color(0, 0, 0, 0.6f));
+    Engine::UiFactory::Stretch(*tint->rectTransform());
+    tint->gameObject()->SetActive(false);
+    holder->mask = tint->gameObject();
+    return holder;
+}
+
 // A running engine with a dialog canvas, a PopupHolder with its tint, the framework's and the tests' popup
 // templates and a popup service whose table names them (ChoicePopup by its animated template).
 class PopupSceneTest : public ::testing::Test {
@@ -223,15 +236,8 @@ protected:
         h.scene();
         Engine::SceneManager::BuildScope build;
         canvas = Engine::UiFactory::CreateCanvas("DialogCanvas", "Default", 100);
-        Engine::GameObject* holderObject = Engine::GameObject::CreateUI("PopupHolder", canvas->transform());
-        Engine::UiFactory::Stretch(*holderObject->rectTransform());
-        holder = holderObject->AddComponent<Core::UI::PopupHolder>();
-        Engine::Image* tint = Engine::UiFactory::CreateImage("Tint", holderObject->transform(),
-                                                             Engine::Vec2(), Engine::Color(0, 0, 0, 0.6f));
-        Engine::UiFactory::Stretch(*tint->rectTransform());
-        tint->gameObject()->SetActive(false);
-        holder->mask = tint->gameObject();
-        mask = tint->gameObject();
+        holder = MakeTintedPopupHolder(canvas->transform());
+        mask = holder->mask.Get();
         other = Engine::GameObject::CreateUI("OtherParent", canvas->transform());
         Engine::UiFactory::Stretch(*other->rectTransform());
     }

@@ -18,6 +18,7 @@
 #include "core/events/ErrorEventArgs.h"
 #include "core/popups/PopupHolder.h"
 #include "core/popups/PopupService.h"
+#include "core/popups/PopupTesting.h"
 #include "core/popups/PopupType.h"
 #include "core/popups/PopupsTypeToResource.h"
 #include "core/services/ServiceLocator.h"
@@ -211,14 +212,7 @@ protected:
         container->superlootTemplatePath = LootScreenPaths::SuperScreen;
 
         Engine::Canvas* dialogs = Engine::UiFactory::CreateCanvas("DialogCanvas", "Default", 100);
-        Engine::GameObject* holderObject = Engine::GameObject::CreateUI("PopupHolder", dialogs->transform());
-        Engine::UiFactory::Stretch(*holderObject->rectTransform());
-        auto* holder = holderObject->AddComponent<Core::UI::PopupHolder>();
-        Engine::Image* tint = Engine::UiFactory::CreateImage("Tint", holderObject->transform(),
-                                                             Engine::Vec2(), Engine::Color(0, 0, 0, 0.6f));
-        Engine::UiFactory::Stretch(*tint->rectTransform());
-        tint->gameObject()->SetActive(false);
-        holder->mask = tint->gameObject();
+        UI::Testing::MakeTintedPopupHolder(dialogs->transform());
     }
     void TearDownScene() {
         if (container != nullptr && container->lootController) {
