@@ -9,6 +9,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "server/shared/SharedAssets.h"
 #include "slot/controller/SlotController.h"
 
 namespace Tovu::App {
@@ -18,6 +19,8 @@ constexpr const char* kSpinButton = "SpinButton";
 constexpr const char* kAttackTargetPrefix = "AttackTargetButton_";
 constexpr const char* kLootSpinButton = "LootSpinButton";
 constexpr const char* kCloseButton = "CloseButton";
+constexpr const char* kAttackScreen = "attack";
+constexpr const char* kLootScreen = "loot";
 
 bool Pressable(const Engine::Button* button) {
     return button != nullptr && button->isActiveAndEnabled() && button->interactable();
@@ -114,6 +117,12 @@ bool AutoSpins::PressOnce(Engine::Button* button, const std::string& name) {
 }
 
 void AutoSpins::PlayFeatureScreen() {
+    // Only the attack and loot screens wait for presses here; anywhere else there is nothing to look for
+    // (and no scene search on every frame of a spin).
+    const std::string screen = Services::SharedAssets::ScreenState()->Value();
+    if (screen != kAttackScreen && screen != kLootScreen) {
+        return;
+    }
     if (lastPressed_ && !Pressable(lastPressed_.Get())) {
         lastPressed_ = Engine::Ref<Engine::Button>();
     }
